@@ -1,0 +1,109 @@
+// The main menu: six raised buttons; the label under the pointer lights up, a release over a button chooses it.
+#include "colours/schema.h"
+#include "obrazovky.h"
+#include "platform/graphics.h"
+#include "ui/mys.h"
+#include "ui/tlacitka.h"
+
+namespace pastolovina {
+
+namespace {
+constexpr int zactlx = 200, kontlx = 400;
+constexpr int tl1y1 = 20, tl1y2 = 70;
+constexpr int tl2y1 = 100, tl2y2 = 150;
+constexpr int tl3y1 = 180, tl3y2 = 230;
+constexpr int tl4y1 = 260, tl4y2 = 310;
+constexpr int tl5y1 = 340, tl5y2 = 390;
+constexpr int tl6y1 = 420, tl6y2 = 470;
+
+struct tlacitko {
+  int y1, y2;
+  const char* text;
+};
+constexpr tlacitko tlacitka[6] = {
+    {tl1y1, tl1y2, "Nova hra"}, {tl2y1, tl2y2, "Nastaveni"},  {tl3y1, tl3y2, "Informace"},
+    {tl4y1, tl4y2, "Barvy"},    {tl5y1, tl5y2, "Best times"}, {tl6y1, tl6y2, "Konec"},
+};
+// Hovering looks at the buttons in this order, not top to bottom.
+constexpr int poradinajeti[6] = {1, 3, 4, 5, 6, 2};
+
+bool uvnitr(const tlacitko& t, int x, int y) {
+  return zactlx < x && x < kontlx && t.y1 < y && y < t.y2;
+}
+
+void popisek(const tlacitko& t) { outtextxy(zactlx + 10, t.y1, t.text); }
+
+void nakresli() {
+  hidemouse();
+  setfillstyle(SOLID_FILL, bpozadi);
+  bar(0, 0, 640, 480);
+  settextstyle(8, HORIZ_DIR, 4);
+  for (const tlacitko& t : tlacitka) {
+    tlacven(zactlx, t.y1, kontlx, t.y2);
+    popisek(t);
+  }
+  showmouse();
+}
+
+// Press on button n (1..6) at x, y: held down while the pointer stays on it.
+// The horizontal test was made once before the column, so x may have left it.
+int stisk(int n, int& x, int& y) {
+  const tlacitko& t = tlacitka[n - 1];
+  if (!(t.y1 < y && y < t.y2)) return 0;
+  hidemouse();
+  tlacdov(zactlx, t.y1, kontlx, t.y2);
+  popisek(t);
+  showmouse();
+  while (leftbutton() == 1 && uvnitr(t, x, y)) {
+    x = getmousex();
+    y = getmousey();
+  }
+  hidemouse();
+  tlacven(zactlx, t.y1, kontlx, t.y2);
+  popisek(t);
+  showmouse();
+  return leftbutton() == 1 ? 0 : n;
+}
+
+// Hover over button n: its label is light grey until the pointer leaves or the left button goes down.
+void najeti(int n, int& x, int& y) {
+  const tlacitko& t = tlacitka[n - 1];
+  if (!uvnitr(t, x, y)) return;
+  setcolor(LIGHTGRAY);
+  hidemouse();
+  popisek(t);
+  showmouse();
+  while (uvnitr(t, x, y) && leftbutton() != 1) {
+    x = getmousex();
+    y = getmousey();
+  }
+  setcolor(BLACK);
+  hidemouse();
+  popisek(t);
+  showmouse();
+}
+}  // namespace
+
+int menu() {
+  nakresli();
+  int vysl = 0;
+  while (vysl == 0) {
+    if (leftbutton() == 1) {
+      int x = getmousex();
+      int y = getmousey();
+      if (zactlx < x && x < kontlx) {
+        for (int n = 1; n <= 6; ++n) {
+          int v = stisk(n, x, y);
+          if (v != 0) vysl = v;
+        }
+      }
+    } else {
+      int x = getmousex();
+      int y = getmousey();
+      for (int n : poradinajeti) najeti(n, x, y);
+    }
+  }
+  return vysl;
+}
+
+}  // namespace pastolovina

@@ -1,0 +1,33 @@
+// The board: fixed 50 x 50 array of cells, the game parameters, mine placement and the counts.
+#pragma once
+
+#include <cstdint>
+
+namespace pastolovina {
+
+// A cell flag or a screen's end flag: false = 0, true = 1, 16 bits.
+using boolean = std::int16_t;
+
+struct policko {
+  boolean mina;      // holds a mine
+  boolean odkryto;   // uncovered
+  boolean oznaceno;  // flagged by the player
+  boolean pr;        // expanded by the uncovering sweep
+};
+
+constexpr int MAXPOLE = 50;
+extern policko pole[MAXPOLE][MAXPOLE];  // first index the column, second the row
+
+extern std::int16_t vsirkapole, vvyskapole, vpocetmin;  // board width, height (cells), mines
+extern std::int16_t sirkatlac, vyskatlac;               // cell size in pixels
+extern std::int16_t xok, yok;                           // board's top-left pixel
+extern std::int16_t cas;                                // elapsed seconds of the current or last game
+
+void randomize();
+int random(int n);
+void randomuj();
+int okolo(int x, int y);
+int kolikodkryto();
+int kolikoznaceno();
+
+}  // namespace pastolovina

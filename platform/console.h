@@ -1,0 +1,26 @@
+// Console contract: text-mode output, the keyboard and the end of the process.
+#pragma once
+
+namespace pastolovina {
+
+// Clears the text screen: a terminal is cleared, other output gets nothing
+// (the headless runner writes a form feed).
+void clrscr();
+// Writes text on the text screen, before initgraph and after closegraph.
+void print(const char* text);
+// Waits for one key and returns its code: 13 Enter, 8 Backspace, 27 Escape,
+// a character as its code page 852 code; a cursor or function key gives 0
+// and then its PC scan code on the next call. In text mode without a
+// terminal on standard input it returns 0 at once.
+int getch();
+// Ends the process with the given status after flushing the text output.
+[[noreturn]] void exit(int status);
+
+namespace platform {
+// Registered once by start-up: the orderly exit, run at the next call into
+// the platform layer after the window was closed or SIGINT/SIGTERM arrived.
+// It is run at most once and is expected not to return.
+void on_close(void (*handler)());
+}  // namespace platform
+
+}  // namespace pastolovina

@@ -1,0 +1,247 @@
+// The picture and its drawing calls, shared by both back ends: pixel-exact, clipped, no allocation.
+#include "graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "backend.h"
+#include "console.h"
+#include "stroked.h"
+
+namespace pastolovina {
+
+namespace platform {
+extern const unsigned char font8x8[256][8];
+
+const std::uint32_t vga_palette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+}  // namespace platform
+
+namespace {
+
+std::uint8_t picture[SCREEN_H][SCREEN_W];
+std::uint64_t version = 0;
+bool open = false;
+
+std::uint8_t draw_colour = WHITE;
+std::uint8_t fill_colour = WHITE;
+int font = DEFAULT_FONT;
+int font_size = 1;
+int cp_x = 0, cp_y = 0;
+
+// Stroked font metrics, in font units: the row that top-justified text
+// starts at, and the magnification of each character size.
+constexpr int STROKED_TOP = -16;
+constexpr double stroked_scale[11] = {0.6, 0.6, 0.7, 0.85, 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+
+inline void put(int x, int y, std::uint8_t c) {
+  if (static_cast<unsigned>(x) < SCREEN_W && static_cast<unsigned>(y) < SCREEN_H) picture[y][x] = c;
+}
+
+void plain_line(int x1, int y1, int x2, int y2, std::uint8_t c) {
+  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    put(x1, y1, c);
+    if (x1 == x2 && y1 == y2) return;
+    int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x1 += sx;
+    if (e2 <= dx) err += dx, y1 += sy;
+  }
+}
+
+int glyph_index(unsigned char ch) { return (ch < 32 || ch > 126) ? 0 : ch - 32; }
+
+double stroked_advance(unsigned char ch) {
+  const platform::stroked_glyph& g = platform::stroked_glyphs[glyph_index(ch)];
+  return (g.right - g.left) * stroked_scale[font_size];
+}
+
+void stroked_char(double x, int y, unsigned char ch) {
+  const platform::stroked_glyph& g = platform::stroked_glyphs[glyph_index(ch)];
+  const double f = stroked_scale[font_size];
+  bool pen_down = false;
+  int lx = 0, ly = 0;
+  for (unsigned i = 0; i < g.count; ++i) {
+    const platform::stroked_point& p = platform::stroked_points[g.first + i];
+    if (p.x == platform::STROKED_PEN_UP) {
+      pen_down = false;
+      continue;
+    }
+    int px = static_cast<int>(std::lround(x + (p.x - g.left) * f));
+    int py = y + static_cast<int>(std::lround((p.y - STROKED_TOP) * f));
+    if (pen_down) plain_line(lx, ly, px, py, draw_colour);
+    lx = px, ly = py, pen_down = true;
+  }
+}
+
+void bitmap_char(int x, int y, unsigned char ch) {
+  for (int r = 0; r < 8; ++r) {
+    unsigned bits = platform::font8x8[ch][r];
+    for (int c = 0; c < 8; ++c)
+      if (bits & (0x80u >> c))
+        for (int i = 0; i < font_size; ++i)
+          for (int j = 0; j < font_size; ++j) put(x + c * font_size + j, y + r * font_size + i, draw_colour);
+  }
+}
+
+// Draws text with its top-left corner at (x, y); returns the width drawn.
+int draw_text(int x, int y, const char* text) {
+  ++version;
+  if (font == COMPLEX_FONT) {
+    double pen = x;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+      stroked_char(pen, y, *p);
+      pen += stroked_advance(*p);
+    }
+    return static_cast<int>(std::lround(pen - x));
+  }
+  int n = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++n)
+    bitmap_char(x + n * 8 * font_size, y, *p);
+  return n * 8 * font_size;
+}
+
+}  // namespace
+
+void initgraph(int* driver, int* mode, const char*) {
+  std::string reason;
+  if (!platform::backend_open(reason)) {
+    std::fprintf(stderr, "pastolovina: cannot start graphics: %s\n", reason.c_str());
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+  open = true;
+  if (driver) *driver = 9;  // VGA
+  if (mode) *mode = 2;      // 640 x 480, 16 colours
+  draw_colour = fill_colour = WHITE;
+  font = DEFAULT_FONT, font_size = 1;
+  cp_x = cp_y = 0;
+  for (auto& row : picture)
+    for (auto& p : row) p = BLACK;
+  ++version;
+}
+
+void closegraph() {
+  if (!open) return;
+  open = false;
+  platform::backend_close();
+}
+
+void setcolor(int colour) { draw_colour = static_cast<std::uint8_t>(colour & 15); }
+
+void setfillstyle(int, int colour) { fill_colour = static_cast<std::uint8_t>(colour & 15); }
+
+void settextstyle(int f, int, int size) {
+  bool stroked_ok = f == COMPLEX_FONT && platform::backend_stroked_font_available();
+  if (f == DEFAULT_FONT || stroked_ok) {
+    font = f;
+    font_size = size < 1 ? 1 : (size > 10 ? 10 : size);
+  } else {
+    font = DEFAULT_FONT;
+    font_size = 1;
+  }
+}
+
+void bar(int x1, int y1, int x2, int y2) {
+  ++version;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+  x2 = std::min(x2, SCREEN_W - 1), y2 = std::min(y2, SCREEN_H - 1);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) picture[y][x] = fill_colour;
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  ++version;
+  plain_line(x1, y1, x2, y2, draw_colour);
+}
+
+void rectangle(int x1, int y1, int x2, int y2) {
+  line(x1, y1, x2, y1);
+  line(x2, y1, x2, y2);
+  line(x2, y2, x1, y2);
+  line(x1, y2, x1, y1);
+}
+
+void circle(int cx, int cy, int r) {
+  ++version;
+  int x = 0, y = r, d = 1 - r;
+  while (x <= y) {
+    const int pts[8][2] = {{x, y}, {y, x}, {-x, y}, {-y, x}, {x, -y}, {y, -x}, {-x, -y}, {-y, -x}};
+    for (auto [dx, dy] : pts) put(cx + dx, cy + dy, draw_colour);
+    ++x;
+    if (d < 0) {
+      d += 2 * x + 1;
+    } else {
+      --y;
+      d += 2 * (x - y) + 1;
+    }
+  }
+}
+
+// Breadth-first over the 4-connected area, each pixel queued at most once,
+// so the fixed queue of one entry a pixel can never overflow.
+void floodfill(int x, int y, int border) {
+  ++version;
+  static std::uint32_t queue[SCREEN_W * SCREEN_H];
+  static bool seen[SCREEN_H][SCREEN_W];  // all false between calls
+  const std::uint8_t edge = static_cast<std::uint8_t>(border & 15);
+  if (static_cast<unsigned>(x) >= SCREEN_W || static_cast<unsigned>(y) >= SCREEN_H) return;
+  if (picture[y][x] == edge) return;
+  size_t head = 0, tail = 0;
+  auto visit = [&](int px, int py) {
+    if (static_cast<unsigned>(px) >= SCREEN_W || static_cast<unsigned>(py) >= SCREEN_H) return;
+    if (seen[py][px] || picture[py][px] == edge) return;
+    seen[py][px] = true;
+    queue[tail++] = static_cast<std::uint32_t>(py * SCREEN_W + px);
+  };
+  visit(x, y);
+  while (head < tail) {
+    int px = static_cast<int>(queue[head] % SCREEN_W), py = static_cast<int>(queue[head] / SCREEN_W);
+    ++head;
+    picture[py][px] = fill_colour;
+    visit(px - 1, py);
+    visit(px + 1, py);
+    visit(px, py - 1);
+    visit(px, py + 1);
+  }
+  for (size_t i = 0; i < tail; ++i) seen[queue[i] / SCREEN_W][queue[i] % SCREEN_W] = false;
+}
+
+void outtextxy(int x, int y, const char* text) { draw_text(x, y, text); }
+
+void moveto(int x, int y) { cp_x = x, cp_y = y; }
+
+void outtext(const char* text) { cp_x += draw_text(cp_x, cp_y, text); }
+
+namespace platform {
+
+const std::uint8_t* framebuffer() { return &picture[0][0]; }
+
+std::uint8_t pixel(int x, int y) {
+  if (static_cast<unsigned>(x) >= SCREEN_W || static_cast<unsigned>(y) >= SCREEN_H) return 0;
+  return picture[y][x];
+}
+
+std::uint64_t picture_version() { return version; }
+
+bool graphics_mode() { return open; }
+
+int text_width(const char* text) {
+  if (font != COMPLEX_FONT) return static_cast<int>(std::strlen(text)) * 8 * font_size;
+  double w = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) w += stroked_advance(*p);
+  return static_cast<int>(std::lround(w));
+}
+
+}  // namespace platform
+}  // namespace pastolovina
