@@ -16,22 +16,18 @@ constexpr int tl4y1 = 260, tl4y2 = 310;
 constexpr int tl5y1 = 340, tl5y2 = 390;
 constexpr int tl6y1 = 420, tl6y2 = 470;
 
-struct tlacitko {
-  int y1, y2;
-  const char* text;
-};
 constexpr tlacitko tlacitka[6] = {
-    {tl1y1, tl1y2, "Nova hra"}, {tl2y1, tl2y2, "Nastaveni"},  {tl3y1, tl3y2, "Informace"},
-    {tl4y1, tl4y2, "Barvy"},    {tl5y1, tl5y2, "Best times"}, {tl6y1, tl6y2, "Konec"},
+    {zactlx, tl1y1, kontlx, tl1y2, zactlx + 10, tl1y1, "Nova hra"},
+    {zactlx, tl2y1, kontlx, tl2y2, zactlx + 10, tl2y1, "Nastaveni"},
+    {zactlx, tl3y1, kontlx, tl3y2, zactlx + 10, tl3y1, "Informace"},
+    {zactlx, tl4y1, kontlx, tl4y2, zactlx + 10, tl4y1, "Barvy"},
+    {zactlx, tl5y1, kontlx, tl5y2, zactlx + 10, tl5y1, "Best times"},
+    {zactlx, tl6y1, kontlx, tl6y2, zactlx + 10, tl6y1, "Konec"},
 };
 // Hovering looks at the buttons in this order, not top to bottom.
 constexpr int poradinajeti[6] = {1, 3, 4, 5, 6, 2};
 
-bool uvnitr(const tlacitko& t, int x, int y) {
-  return zactlx < x && x < kontlx && t.y1 < y && y < t.y2;
-}
-
-void popisek(const tlacitko& t) { outtextxy(zactlx + 10, t.y1, t.text); }
+void popisek(const tlacitko& t) { outtextxy(t.lx, t.ly, t.text); }
 
 void nakresli() {
   hidemouse();
@@ -39,30 +35,19 @@ void nakresli() {
   bar(0, 0, 640, 480);
   settextstyle(8, HORIZ_DIR, 4);
   for (const tlacitko& t : tlacitka) {
-    tlacven(zactlx, t.y1, kontlx, t.y2);
+    tlacven(t.x1, t.y1, t.x2, t.y2);
     popisek(t);
   }
   showmouse();
 }
 
-// Press on button n (1..6) at x, y: held down while the pointer stays on it.
-// The horizontal test was made once before the column, so x may have left it.
+// Press on button n (1..6): the column's horizontal test was made once
+// before the six, so after a hold x may lie outside it and the rows of the
+// buttons further down are still tested.
 int stisk(int n, int& x, int& y) {
   const tlacitko& t = tlacitka[n - 1];
   if (!(t.y1 < y && y < t.y2)) return 0;
-  hidemouse();
-  tlacdov(zactlx, t.y1, kontlx, t.y2);
-  popisek(t);
-  showmouse();
-  while (leftbutton() == 1 && uvnitr(t, x, y)) {
-    x = getmousex();
-    y = getmousey();
-  }
-  hidemouse();
-  tlacven(zactlx, t.y1, kontlx, t.y2);
-  popisek(t);
-  showmouse();
-  return leftbutton() == 1 ? 0 : n;
+  return klik(t, x, y) ? n : 0;
 }
 
 // Hover over button n: its label is light grey until the pointer leaves or the left button goes down.

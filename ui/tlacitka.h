@@ -12,3 +12,27 @@ void tlacdov(int x, int y, int x1, int y1);
 void vycentruj();
 
 }  // namespace pastolovina
+
+namespace pastolovina {
+
+// A button of a screen: its rectangle and its label's top-left corner.
+struct tlacitko {
+  int x1, y1, x2, y2;
+  int lx, ly;
+  const char* text;
+};
+
+// Strictly inside: the frame line does not count.
+bool uvnitr(const tlacitko& t, int x, int y);
+// Hide the pointer, draw the button raised or pressed with its label, show the pointer.
+void zvedni(const tlacitko& t);
+void zamackni(const tlacitko& t);
+// The press-and-release protocol: draws the button pressed, follows the
+// pointer while the left button stays held strictly inside (x, y end as the
+// position read last), and leaves the button drawn pressed.
+void podrz(const tlacitko& t, int& x, int& y);
+// The whole protocol: podrz, then the button raised again; true when the
+// left button was released over it.
+bool klik(const tlacitko& t, int& x, int& y);
+
+}  // namespace pastolovina

@@ -39,7 +39,6 @@ bool bounded = false;  // a loaded script ends the run when the program outlives
 std::int64_t now = 0;
 std::int32_t start_time = 1000000000;
 bool stroked_font = true;
-bool graphics_were_open = false;
 std::int16_t held = 0;
 std::deque<unsigned char> keys;
 
@@ -70,11 +69,10 @@ void apply(const event& e) {
   mouse_driver::feed_buttons(held);
 }
 
-// The exit routine's farewell pause runs after graphics were closed; it is
-// part of the program's own ending and never cut short by the script's end.
-bool past_end_allowed() { return platform::closing() || (graphics_were_open && !platform::graphics_mode()); }
-
-void advance(std::int64_t us) {
+// The script's end is noticed only where the program asks for input (mouse
+// reads and keys): a pause such as the farewell of the exit routine always
+// runs to its end, so a program that is ending is never cut short.
+void advance(std::int64_t us, bool wants_input) {
   const std::int64_t target = now + us;
   while (next_event < script.size() && script[next_event].at_us <= target) {
     const event& e = script[next_event++];
@@ -82,7 +80,7 @@ void advance(std::int64_t us) {
     apply(e);
   }
   now = target;
-  if (bounded && next_event == script.size() && now > script_end_us && !past_end_allowed()) script_ended();
+  if (wants_input && bounded && next_event == script.size() && now > script_end_us) script_ended();
 }
 
 bool parse_button(const std::string& name, std::int16_t& bit) {
@@ -191,14 +189,11 @@ std::int64_t now_us() { return now; }
 
 namespace platform {
 
-bool backend_open(std::string&) {
-  graphics_were_open = true;
-  return true;
-}
+bool backend_open(std::string&) { return true; }
 
 void backend_close() {}
 
-void backend_poll() { advance(MOUSE_READ_US); }
+void backend_poll() { advance(MOUSE_READ_US, true); }
 
 bool backend_stroked_font_available() { return stroked_font; }
 
@@ -211,13 +206,13 @@ void clrscr() {
 
 int getch() {
   platform::run_close_if_requested();
-  advance(0);
+  advance(0, true);
   while (keys.empty()) {
     if (next_event >= script.size()) {
       if (bounded) script_ended();
       return 0;
     }
-    advance(script[next_event].at_us - now);
+    advance(script[next_event].at_us - now, true);
     platform::run_close_if_requested();
   }
   int code = keys.front();
@@ -232,7 +227,7 @@ std::int32_t clock() {
 
 void delay(int milliseconds) {
   platform::run_close_if_requested();
-  advance(static_cast<std::int64_t>(milliseconds < 0 ? 0 : milliseconds) * 1000);
+  advance(static_cast<std::int64_t>(milliseconds < 0 ? 0 : milliseconds) * 1000, false);
   platform::run_close_if_requested();
 }
 

@@ -1,0 +1,8 @@
+// Best-times screen (not built yet).
+#include "app/obrazovky.h"
+
+namespace pastolovina {
+
+void besttimes() {}
+
+}  // namespace pastolovina
