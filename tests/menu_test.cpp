@@ -110,13 +110,18 @@ TEST(Menu, ClosingTheWindowRunsTheOrderlyExit) {
   EXPECT_NE(b.out.find("A to je vse pratele ..."), std::string::npos);
 }
 
-TEST(StartUp, WithoutAMouseTheMessagesAKeyAndTheEnd) {
-  auto b = spust("nomouse\nkey 32\n");
+TEST(StartUp, WithoutAMouseTheMessagesAKeyAndTheEndLeavingTheSettingsAlone) {
+  std::string dir = testy::novyadresar();
+  const std::string stored(138, '\x05');
+  testy::zapis(dir + "/last.cfg", stored);
+  auto b = spust("nomouse\nkey 32\n", dir);
   EXPECT_EQ(b.status, 0);
+  EXPECT_EQ(b.out.find("\f"), 0u);  // the text screen is cleared first
   EXPECT_NE(b.out.find("Sorry, ale nenadetekoval jsem krysu(mys).\n"
                        "Jeslikoz se tato hra bez krysy hrat neda, mas smulu :))"),
             std::string::npos);
-  EXPECT_EQ(testy::soubor(b.dir + "/last.cfg"), "");
+  EXPECT_EQ(b.out.find("Loading"), std::string::npos);
+  EXPECT_EQ(testy::soubor(dir + "/last.cfg"), stored);
 }
 
 TEST(StartUp, WithoutAMouseItWaitsForTheKey) {
