@@ -1,0 +1,129 @@
+// Helpers for the game's screen tests.
+#include "game_skript.h"
+
+#include <algorithm>
+
+#include "game/pole.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+
+namespace testy {
+
+namespace {
+void slovo(std::string& b, int offset, int v) {
+  b[offset] = static_cast<char>(v & 0xFF);
+  b[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void nazev(std::string& b, int offset, const std::string& jm) {
+  for (size_t i = 0; i < 30; ++i) b[offset + i] = i < jm.size() ? jm[i] : 0;
+}
+}  // namespace
+
+std::string cfg(const nastaveni& n) {
+  std::string b(138, '\0');
+  const int barvy[18] = {0, 8, 15, 1, 8, 0, 7, 8, 7, 0, 1, 2, 4, 5, 3, 10, 9, 6};
+  for (int i = 0; i < 18; ++i) slovo(b, 2 * i, barvy[i]);
+  slovo(b, 36, n.sirka);
+  slovo(b, 38, n.vyska);
+  slovo(b, 40, n.miny);
+  nazev(b, 42, n.zacn);
+  nazev(b, 72, n.pokn);
+  nazev(b, 102, n.expn);
+  slovo(b, 132, n.zact);
+  slovo(b, 134, n.pokt);
+  slovo(b, 136, n.expt);
+  return b;
+}
+
+std::string jmeno(const std::string& c, int offset) { return c.size() >= 138 ? c.substr(offset, 30) : ""; }
+
+int cislo(const std::string& c, int offset) {
+  if (c.size() < 138) return -1;
+  return static_cast<unsigned char>(c[offset]) | static_cast<unsigned char>(c[offset + 1]) << 8;
+}
+
+int deska::pocet(int x, int y) const {
+  int n = 0;
+  for (int i = x - 1; i <= x + 1; ++i)
+    for (int j = y - 1; j <= y + 1; ++j)
+      if ((i != x || j != y) && i >= 0 && i < sirka && j >= 0 && j < vyska && mina[i][j]) ++n;
+  return n;
+}
+
+bool deska::najdi(int p, int& x, int& y) const {
+  for (x = 0; x < sirka; ++x)
+    for (y = 0; y < vyska; ++y)
+      if (!mina[x][y] && (p < 0 || pocet(x, y) == p)) return true;
+  return false;
+}
+
+deska rozlozeni(long cas, int sirka, int vyska, int miny) {
+  using namespace pastolovina;
+  const auto s = vsirkapole, v = vvyskapole, m = vpocetmin;
+  vsirkapole = static_cast<std::int16_t>(sirka);
+  vvyskapole = static_cast<std::int16_t>(vyska);
+  vpocetmin = static_cast<std::int16_t>(miny);
+  vycisti();
+  pastolovina::srand(static_cast<std::uint16_t>(cas));
+  rozmisti();
+  deska d{sirka, vyska, std::vector<std::vector<bool>>(sirka, std::vector<bool>(vyska))};
+  for (int x = 0; x < sirka; ++x)
+    for (int y = 0; y < vyska; ++y) d.mina[x][y] = pole[x][y].mina == true;
+  vycisti();
+  vsirkapole = s, vvyskapole = v, vpocetmin = m;
+  return d;
+}
+
+std::string klik(int x, int y, const char* tlacitko) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + tlacitko + "\nrelease " + tlacitko + "\n";
+}
+
+std::string dohry() { return klik(300, 45) + klik(270, 290); }
+
+std::string vyhraj(const deska& d) {
+  std::string s;
+  for (int x = 0; x < d.sirka; ++x)
+    for (int y = 0; y < d.vyska; ++y)
+      if (!d.mina[x][y]) s += klik(d.stredx(x), d.stredy(y));
+  return s;
+}
+
+beh hraj(const nastaveni& n, const std::string& script, long cas) {
+  std::string dir = novyadresar();
+  zapis(dir + "/last.cfg", cfg(n));
+  return spust("time " + std::to_string(cas) + "\n" + script, dir);
+}
+
+bool text(const snimek& s, int x, int y, const std::string& t, int barva, int font, int velikost) {
+  using namespace pastolovina;
+  if (!s.ok()) return false;
+  setfillstyle(SOLID_FILL, barva == 0 ? 15 : 0);
+  bar(0, 0, 639, 479);
+  settextstyle(font, HORIZ_DIR, velikost);
+  setcolor(barva);
+  outtextxy(x, y, t.c_str());
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  // The box of the drawn glyphs, one pixel wider on every side.
+  int x1 = 640, y1 = 480, x2 = -1, y2 = -1;
+  for (int py = 0; py < 480; ++py)
+    for (int px = 0; px < 640; ++px)
+      if (platform::pixel(px, py) == barva) {
+        x1 = std::min(x1, px - 1), y1 = std::min(y1, py - 1);
+        x2 = std::max(x2, px + 1), y2 = std::max(y2, py + 1);
+      }
+  if (x2 < 0) return false;
+  for (int py = std::max(y1, 0); py <= std::min(y2, 479); ++py)
+    for (int px = std::max(x1, 0); px <= std::min(x2, 639); ++px)
+      if ((platform::pixel(px, py) == barva) != (s.at(px, py) == barva)) return false;
+  return true;
+}
+
+bool bez(const snimek& s, int x1, int y1, int x2, int y2, int barva) {
+  if (!s.ok()) return false;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (s.at(x, y) == barva) return false;
+  return true;
+}
+
+}  // namespace testy
