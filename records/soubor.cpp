@@ -117,7 +117,7 @@ void zabal(unsigned char data[DELKACFG]) {
   }
 }
 
-namespace soubor {
+namespace ulozeni {
 int (*zasah)(const char* volani) = nullptr;
 }
 
@@ -125,8 +125,8 @@ namespace {
 // Asks the test hook whether the next file call may run; false, with errno
 // set, when it is to count as failed.
 bool smi(const char* volani) {
-  if (soubor::zasah == nullptr) return true;
-  const int chyba = soubor::zasah(volani);
+  if (ulozeni::zasah == nullptr) return true;
+  const int chyba = ulozeni::zasah(volani);
   if (chyba == 0) return true;
   errno = chyba;
   return false;

@@ -36,11 +36,11 @@ void zabal(unsigned char data[DELKACFG]);
 // whole. False, with the temporary file removed, when any step failed.
 bool ulozsoubor();
 
-namespace soubor {
+namespace ulozeni {
 // Test hook, called with the call's name before each file call of the save;
 // a non-zero result stands for that call failing with this error number, and
 // the call is not made.
 extern int (*zasah)(const char* volani);
-}  // namespace soubor
+}  // namespace ulozeni
 
 }  // namespace pastolovina

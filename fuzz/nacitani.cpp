@@ -1,0 +1,15 @@
+// libFuzzer target: any bytes at all as last.cfg must load into values the program can run with.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kontrola.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (const char* chyba = kontrola::ponacteni(data, size)) {
+    std::fprintf(stderr, "last.cfg of %zu bytes: %s\n", size, chyba);
+    std::abort();
+  }
+  return 0;
+}
