@@ -1,0 +1,57 @@
+// The dialog that asks before it puts the whole colour scheme back to its defaults.
+#include "editory.h"
+
+#include "colours/schema.h"
+#include "game/pole.h"
+#include "platform/graphics.h"
+#include "ui/mys.h"
+#include "ui/tlacitka.h"
+
+#include <initializer_list>
+
+namespace pastolovina {
+
+namespace {
+constexpr tlacitko ano = {220, 160, 280, 180, 225, 165, " O.K."};
+constexpr tlacitko ne = {360, 160, 420, 180, 365, 165, "Zpet"};
+
+// The answer is looked at before the button is redrawn raised.
+bool odpoved(const tlacitko& t, int& x, int& y) {
+  podrz(t, x, y);
+  const bool pusteno = leftbutton() != 1;
+  zvedni(t);
+  return pusteno;
+}
+}  // namespace
+
+void resettodefault() {
+  boolean konec = false;
+  boolean nastavit = false;
+  // Drawn over the colours menu, which stays visible around the panel. The
+  // press that chose the entry is not waited for: dragged onto a button and
+  // released there, it answers.
+  hidemouse();
+  tlacven(180, 100, 460, 200);
+  outtextxy(189, 115, "Opravdu nastavit puvodni barvy?");
+  for (const tlacitko& t : {ano, ne}) {
+    tlacven(t.x1, t.y1, t.x2, t.y2);
+    outtextxy(t.lx, t.ly, t.text);
+  }
+  showmouse();
+  while (!konec) {
+    if (leftbutton() != 1) continue;
+    int x = getmousex();
+    int y = getmousey();
+    if (uvnitr(ano, x, y) && odpoved(ano, x, y)) {
+      konec = true;
+      nastavit = true;
+    }
+    if (uvnitr(ne, x, y) && odpoved(ne, x, y)) {
+      konec = true;
+      nastavit = false;
+    }
+  }
+  if (nastavit) vychozibarvy();
+}
+
+}  // namespace pastolovina
