@@ -333,3 +333,65 @@ TEST(DigitEditor, RowsSwitchAndZpetDiscards) {
     EXPECT_EQ(edited.at(400, y - 5), k == 8 ? 0 : 7) << k;  // only row 8's "Zmenit" is pressed
   }
 }
+
+namespace {
+// The eighteen colours in the order of last.cfg: background, passive text,
+// selected text, heading, the pressed button's face and edges, the raised
+// button's face and edges, digits 1 to 8.
+const std::vector<int> vychozi = {0, 8, 15, 1, 8, 0, 7, 8, 7, 0, 1, 2, 4, 5, 3, 10, 9, 6};
+
+std::string nastaveni(const std::vector<int>& barvy) {
+  std::string s(138, '\0');
+  auto dej = [&](int offset, int v) {
+    s[offset] = static_cast<char>(v & 0xFF);
+    s[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
+  };
+  for (size_t i = 0; i < barvy.size(); ++i) dej(static_cast<int>(2 * i), barvy[i]);
+  dej(36, 10), dej(38, 10), dej(40, 30);  // board 10 x 10, 30 mines
+  return s;
+}
+
+std::vector<int> barvyzesouboru(const std::string& s) {
+  std::vector<int> v;
+  for (int i = 0; i < 18 && 2 * i + 1 < static_cast<int>(s.size()); ++i)
+    v.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(s[2 * i]) | static_cast<unsigned char>(s[2 * i + 1]) << 8));
+  return v;
+}
+}  // namespace
+
+TEST(RestoreDialog, OkBringsBackAllEighteenDefaultsAndZpetChangesNothing) {
+  std::vector<int> jine;
+  for (int v : vychozi) jine.push_back((v + 3) % 16);  // every colour off its default; background 3
+  struct {
+    const char* jak;
+    std::string odpoved;
+    bool obnoveno;
+  } pripady[] = {
+      {"O.K.", polozka(6) + klik(250, 170), true},
+      {"Zpet", polozka(6) + klik(390, 170), false},
+      {"press held from the menu entry", mys(60, 304) + "press left\n" + mys(250, 170) + "release left\n", true},
+      {"O.K. slid off, menu clicked, Zpet",
+       polozka(6) + mys(250, 170) + "press left\n" + mys(250, 250) + "release left\n" + klik(60, 54) +
+           mys(600, 450) + "shot still.png\n" + klik(390, 170),
+       false},
+  };
+  for (const auto& c : pripady) {
+    const std::string dir = testy::novyadresar();
+    testy::zapis(dir + "/last.cfg", nastaveni(jine));
+    auto b = testy::spust(klik(300, 285) + c.odpoved + mys(600, 450) + "shot menu.png\n" + domenu + konec, dir);
+    EXPECT_EQ(b.status, 0) << c.jak;
+    EXPECT_EQ(barvyzesouboru(testy::soubor(dir + "/last.cfg")), c.obnoveno ? vychozi : jine) << c.jak;
+    // The colours menu comes back, drawn afresh, whatever the answer.
+    auto menu = snimek_z(b, "menu.png");
+    ASSERT_TRUE(menu.ok()) << c.jak;
+    const int pozadi = c.obnoveno ? 0 : 3, text = c.obnoveno ? 8 : 11;
+    EXPECT_EQ(menu.at(300, 120), pozadi) << c.jak;  // where the panel was
+    EXPECT_EQ(podtrzeni(menu), std::vector<int>(7, text)) << c.jak;
+    auto still = snimek_z(b, "still.png");
+    if (still.ok()) {
+      EXPECT_EQ(still.at(180, 100), 10) << c.jak;   // the panel, in the raised edge colour
+      EXPECT_EQ(still.at(220, 160), 10) << c.jak;   // " O.K." raised again
+      EXPECT_EQ(still.at(47, 58), 11) << c.jak;     // the menu around it, unchanged
+    }
+  }
+}
