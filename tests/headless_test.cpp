@@ -7,7 +7,16 @@
 #include "skript.h"
 
 using testy::nacti;
-using testy::spust;
+
+namespace {
+// An empty last.cfg opens silently with every built-in value, so the run
+// starts straight with the menu.
+testy::beh spust(const std::string& script) {
+  std::string dir = testy::novyadresar();
+  testy::zapis(dir + "/last.cfg", "");
+  return testy::spust(script, dir);
+}
+}  // namespace
 
 TEST(Headless, MalformedLinesStopWithTheirLineNumberAndStatusTwo) {
   const char* scripts[] = {

@@ -4,7 +4,16 @@
 #include "skript.h"
 
 using testy::nacti;
-using testy::spust;
+
+namespace {
+// An empty last.cfg opens silently with every built-in value, so the run
+// starts straight with the menu.
+testy::beh spust(const std::string& script) {
+  std::string dir = testy::novyadresar();
+  testy::zapis(dir + "/last.cfg", "");
+  return testy::spust(script, dir);
+}
+}  // namespace
 
 namespace {
 // Pixel (x, y) of the label's glyphs: the first pixel inside the button's
@@ -98,7 +107,7 @@ TEST(Menu, AButtonHeldAtStartIsIgnoredUntilReleased) {
 }
 
 TEST(Menu, BothButtonsHeldAtStartDoNotDelayTheMenu) {
-  auto b = spust("move 300 300\npress left\npress right\nwait 50\nshot m.png\n");
+  auto b = spust("press left\npress right\nwait 50\nshot m.png\n");
   auto m = nacti(b.dir + "/m.png");
   ASSERT_TRUE(m.ok());
   EXPECT_EQ(m.at(200, 20), 7);
@@ -114,7 +123,7 @@ TEST(StartUp, WithoutAMouseTheMessagesAKeyAndTheEndLeavingTheSettingsAlone) {
   std::string dir = testy::novyadresar();
   const std::string stored(138, '\x05');
   testy::zapis(dir + "/last.cfg", stored);
-  auto b = spust("nomouse\nkey 32\n", dir);
+  auto b = testy::spust("nomouse\nkey 32\n", dir);
   EXPECT_EQ(b.status, 0);
   EXPECT_EQ(b.out.find("\f"), 0u);  // the text screen is cleared first
   EXPECT_NE(b.out.find("Sorry, ale nenadetekoval jsem krysu(mys).\n"
