@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "colours/schema.h"
+#include "game_skript.h"
 #include "game/hra.h"
 #include "game/pole.h"
 #include "platform/graphics.h"
@@ -233,4 +234,41 @@ TEST_F(Sweep, UkazRevealsMinesTheHitMineAndWrongFlagsOnly) {
   EXPECT_TRUE(barvavbunce(1, 1, BLUE, x1, y1, x2, y2));
   EXPECT_EQ(bod(2, 1, 1, 1), btlacok1ven);
   EXPECT_EQ(bod(0, 1, 1, 1), btlacok1dov);
+}
+
+namespace {
+testy::snimek obrazovka() {
+  testy::snimek s;
+  s.px.assign(platform::framebuffer(), platform::framebuffer() + 640 * 480);
+  return s;
+}
+}  // namespace
+
+TEST(ReadOut, TimesOfFourAndFiveDigitsShowWholeAndLeaveNothingBehind) {
+  const auto puvodni = cas;
+  vychozibarvy();
+  setfillstyle(SOLID_FILL, BLACK);
+  bar(0, 0, 639, 479);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  const struct {
+    int cas;
+    const char* text;
+  } pripady[] = {{32767, "32767"}, {1234, "1234"}, {999, "999"}, {7, "7"}, {1000, "1000"}};
+  // Each read-out is drawn over the one before; the checks come after, as they draw themselves.
+  std::vector<testy::snimek> snimky;
+  for (auto p : pripady) {
+    cas = static_cast<std::int16_t>(p.cas);
+    akttime();
+    snimky.push_back(obrazovka());
+  }
+  for (size_t i = 0; i < snimky.size(); ++i) {
+    const auto& s = snimky[i];
+    const std::string t = pripady[i].text;
+    const int za = 470 + 8 * static_cast<int>(t.size());
+    EXPECT_TRUE(testy::text(s, 400, 1, "Vas cas:", WHITE)) << t;
+    EXPECT_TRUE(testy::text(s, 470, 1, t, WHITE)) << t;
+    EXPECT_TRUE(testy::text(s, za, 1, "s.", WHITE)) << t;
+    EXPECT_TRUE(testy::bez(s, za + 17, 0, 639, 20, WHITE)) << t;
+  }
+  cas = puvodni;
 }
