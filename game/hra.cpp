@@ -31,14 +31,15 @@ struct kat {
 };
 const kat kategorie_hry[3] = {{8, 8, 10, &zac}, {16, 16, 40, &pok}, {16, 30, 99, &exp}};
 
-// A game over nine hours long stops its clock at the largest time a record can beat.
+// The elapsed time is kept in 16 bits: a game over nine hours long stops its
+// clock at 32767 seconds instead of wrapping round to a negative time.
 constexpr std::int32_t nejdelsicas = 32767;
 
 struct stav {
-  boolean konec = false;  // the game is over
-  boolean prohra = false;  // an uncovered mine was found
-  boolean kk = false;      // "Konec" was released over itself
-  std::int32_t zacatek = 0;
+  boolean konec = false;     // the game is over
+  boolean prohra = false;    // an uncovered mine was found
+  boolean kk = false;        // "Konec" was released over itself
+  std::int32_t zacatek = 0;  // clock ticks when the game was set up
 };
 
 void cti(int& x, int& y, int& kx, int& ky) {
@@ -67,7 +68,8 @@ void pripravhru(stav& s) {
 }
 
 void hlidejcas(const stav& s) {
-  std::int32_t t = static_cast<std::int32_t>((clock() - s.zacatek) / CLOCKS_PER_SECOND);
+  const std::int32_t ted = clock();
+  std::int32_t t = static_cast<std::int32_t>((ted - s.zacatek) / CLOCKS_PER_SECOND);
   if (t > nejdelsicas) t = nejdelsicas;
   if (t != cas) {
     cas = static_cast<std::int16_t>(t);
