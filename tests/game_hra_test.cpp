@@ -263,3 +263,18 @@ TEST_F(Game, AWinOnABoardOfNoCategoryShowsTheRankAndAsksNoName) {
   EXPECT_EQ(jmeno(c, 42), std::string("Zorbel Kvapa") + std::string(18, '\0'));
   EXPECT_EQ(cislo(c, 132), 666);
 }
+
+TEST(GameSweep, OneClickOnABoardWithOneMineOpensEverythingAndWins) {
+  nastaveni n;
+  n.sirka = 6, n.vyska = 5, n.miny = 1;
+  deska d = rozlozeni(S, 6, 5, 1);
+  int x, y;
+  ASSERT_TRUE(d.najdi(0, x, y));
+  auto b = hraj(n, dohry() + klik(d.stredx(x), d.stredy(y)) + "shot w.png\n" + domenu_akonec());
+  EXPECT_EQ(b.status, 0) << b.err;
+  auto w = nacti(b.dir + "/w.png");
+  ASSERT_TRUE(w.ok());
+  EXPECT_TRUE(text(w, 265, 5, "VYHRALS", 0));
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(odkryta(w, d, i, j), !d.mina[i][j]) << i << "," << j;
+}
