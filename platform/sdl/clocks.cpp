@@ -1,0 +1,119 @@
+// Window back end: the clocks, the pauses, and the servicing of the window that every poll does first.
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/mouse_driver.h"
+#include "services.h"
+
+namespace pastolovina {
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+const steady::time_point started = steady::now();
+
+// The longest sleep of an idle poll, so that a signal's close request is
+// seen soon even if it did not interrupt the wait.
+constexpr sdl::nanos WAIT_CAP = 10 * sdl::MS;
+// Polls without news before an idle poll sleeps. The program reads the
+// buttons, x and y in separate polls and redraws only after all of them, so
+// it gets a few polls to react to new input before the loop goes to sleep.
+constexpr int QUIET_POLLS = 8;
+// 18.2 ticks a second, as a fraction: 182 ticks every 10 seconds.
+constexpr sdl::nanos TICKS_PER_10S = 182;
+constexpr sdl::nanos TEN_SECONDS = 10'000'000'000;
+
+int quiet_polls = 0;
+std::uint64_t seen_picture = 0;
+std::uint64_t seen_pointer = 0;
+
+bool changed_since_previous_poll() {
+  const std::uint64_t picture = platform::picture_version();
+  const std::uint64_t pointer = mouse_driver::pointer_version();
+  const bool changed = picture != seen_picture || pointer != seen_pointer;
+  seen_picture = picture;
+  seen_pointer = pointer;
+  return changed;
+}
+
+}  // namespace
+
+namespace sdl {
+
+nanos now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now() - started).count(); }
+
+std::int32_t ticks_at(nanos t) { return static_cast<std::int32_t>(t * TICKS_PER_10S / TEN_SECONDS); }
+
+nanos next_tick_after(nanos t) {
+  const nanos k = ticks_at(t) + 1;
+  return (k * TEN_SECONDS + TICKS_PER_10S - 1) / TICKS_PER_10S;
+}
+
+void service() {
+  if (!window_open()) return;
+  // A poll of an idle loop goes straight to the wait, which looks for new
+  // events before it sleeps; nothing else would find anything to do.
+  const bool changed = changed_since_previous_poll();
+  const bool idle = !changed && quiet_polls >= QUIET_POLLS && !events_held_back();
+  if (!idle) {
+    const bool input = drain_events(hold::buttons);
+    present_if_due(now());
+    quiet_polls = changed || input ? 0 : std::min(quiet_polls + 1, QUIET_POLLS);
+    changed_since_previous_poll();
+    if (quiet_polls < QUIET_POLLS || events_held_back()) return;
+  }
+  // Sleep until input comes, a pending present falls due or the timer ticks.
+  const nanos t = now();
+  if (wait_event(std::min({present_due(t), next_tick_after(t), t + WAIT_CAP}))) {
+    drain_events(hold::buttons);
+    quiet_polls = 0;
+  }
+  present_if_due(now());
+  changed_since_previous_poll();
+}
+
+void pause_until(nanos deadline, bool (*stop)()) {
+  for (;;) {
+    platform::run_close_if_requested();
+    if (!window_open()) {
+      std::this_thread::sleep_until(started + std::chrono::nanoseconds(deadline));
+      return;
+    }
+    drain_events(hold::none);
+    const nanos t = now();
+    present_if_due(t);
+    platform::run_close_if_requested();
+    if ((stop && stop()) || t >= deadline) return;
+    wait_event(std::min({deadline, present_due(t), t + WAIT_CAP}));
+  }
+}
+
+}  // namespace sdl
+
+namespace platform {
+
+// Every mouse status read is a poll; the driver runs the close handler after it.
+void backend_poll() { sdl::service(); }
+
+}  // namespace platform
+
+std::int32_t clock() {
+  platform::run_close_if_requested();
+  sdl::service();
+  platform::run_close_if_requested();
+  return sdl::ticks_at(sdl::now());
+}
+
+void delay(int milliseconds) {
+  const sdl::nanos deadline = sdl::now() + std::max(0, milliseconds) * sdl::MS;
+  sdl::pause_until(deadline);
+}
+
+std::int32_t time() { return static_cast<std::int32_t>(std::time(nullptr)); }
+
+}  // namespace pastolovina

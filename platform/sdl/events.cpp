@@ -1,0 +1,207 @@
+// Window back end: SDL events into the mouse driver's state, the graphics-mode key queue and the close request.
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/cp852.h"
+#include "platform/mouse_driver.h"
+#include "probe.h"
+#include "services.h"
+
+namespace pastolovina {
+
+namespace {
+
+// Polls for which the events behind a button change wait. The program reads
+// the buttons, x and y in separate polls, so a handful lets every loop see the
+// new button state before the next change arrives.
+constexpr int BUTTON_HOLD_POLLS = 16;
+// Like the PC's keyboard buffer, keys typed while nobody reads them are kept
+// only up to a limit.
+constexpr std::size_t KEY_QUEUE_MAX = 32;
+
+std::int16_t held = 0;
+int hold_polls_left = 0;
+std::deque<int> keys;
+
+struct key_code {
+  SDL_Keycode sym;
+  int code;
+};
+
+// Keys that give one code.
+constexpr key_code plain_keys[] = {
+    {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_BACKSPACE, 8}, {SDLK_ESCAPE, 27}, {SDLK_TAB, 9},
+};
+
+// Cursor and function keys: 0, then the PC scan code.
+constexpr key_code extended_keys[] = {
+    {SDLK_UP, 72},     {SDLK_DOWN, 80},     {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},   {SDLK_HOME, 71},
+    {SDLK_END, 79},    {SDLK_PAGEUP, 73},   {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82},  {SDLK_DELETE, 83},
+    {SDLK_F1, 59},     {SDLK_F2, 60},       {SDLK_F3, 61},       {SDLK_F4, 62},      {SDLK_F5, 63},
+    {SDLK_F6, 64},     {SDLK_F7, 65},       {SDLK_F8, 66},       {SDLK_F9, 67},      {SDLK_F10, 68},
+};
+
+void queue_keys(std::initializer_list<int> codes) {
+  if (keys.size() + codes.size() > KEY_QUEUE_MAX) return;
+  keys.insert(keys.end(), codes);
+}
+
+bool fullscreen_chord(const SDL_Keysym& k) {
+#ifdef __APPLE__
+  constexpr Uint16 modifier = KMOD_GUI;
+#else
+  constexpr Uint16 modifier = KMOD_ALT;
+#endif
+  return (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & modifier) != 0;
+}
+
+// Characters come as text input events; only the keys without a character
+// are taken here.
+void key_down(const SDL_KeyboardEvent& e) {
+  if (fullscreen_chord(e.keysym)) {
+    if (!e.repeat) sdl::toggle_fullscreen();
+    return;
+  }
+  for (const key_code& k : plain_keys)
+    if (k.sym == e.keysym.sym) return queue_keys({k.code});
+  for (const key_code& k : extended_keys)
+    if (k.sym == e.keysym.sym) return queue_keys({0, k.code});
+}
+
+void text_typed(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* end = p + SDL_strlen(text);
+  char32_t c = 0;
+  while (sdl::decode_utf8(p, end, c)) {
+    const int code = platform::cp852_from_unicode(c);
+    if (code >= 0) queue_keys({code});
+  }
+}
+
+std::int16_t button_bit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return mouse_driver::LEFT;
+    case SDL_BUTTON_RIGHT: return mouse_driver::RIGHT;
+    case SDL_BUTTON_MIDDLE: return mouse_driver::MIDDLE;
+    default: return 0;
+  }
+}
+
+// Positions are the renderer's: SDL maps them into the 640 x 480 picture
+// through the logical size, letterbox and scale included; the driver clamps.
+bool button_change(const SDL_MouseButtonEvent& e) {
+  const std::int16_t bit = button_bit(e.button);
+  if (bit == 0) return false;
+  mouse_driver::feed_position(e.x, e.y);
+  held = static_cast<std::int16_t>(e.state == SDL_PRESSED ? held | bit : held & ~bit);
+  mouse_driver::feed_buttons(held);
+  return true;
+}
+
+void window_event(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: platform::request_close(); break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: sdl::damage(); break;
+    default: break;
+  }
+}
+
+// Handles one event; true when it changed a mouse button.
+bool handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: platform::request_close(); break;
+    case SDL_WINDOWEVENT: window_event(e.window); break;
+    case SDL_MOUSEMOTION:
+      mouse_driver::feed_position(e.motion.x, e.motion.y);
+      sdl::probe::motion(mouse_driver::pointer_x(), mouse_driver::pointer_y());
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return button_change(e.button);
+    case SDL_KEYDOWN: key_down(e.key); break;
+    case SDL_TEXTINPUT: text_typed(e.text.text); break;
+    default: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace sdl {
+
+bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c) {
+  while (p < end) {
+    const unsigned char lead = *p++;
+    int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (more < 0) continue;  // a stray continuation byte
+    c = more == 0 ? lead : lead & (0x3F >> more);
+    bool whole = end - p >= more;
+    for (int i = 0; whole && i < more; ++i) {
+      whole = (p[i] & 0xC0) == 0x80;
+      c = (c << 6) | (p[i] & 0x3F);
+    }
+    if (!whole) continue;
+    p += more;
+    return true;
+  }
+  return false;
+}
+
+bool drain_events(hold mode) {
+  if (!window_open()) return false;
+  if (mode == hold::none) hold_polls_left = 0;
+  if (hold_polls_left > 0) {
+    --hold_polls_left;
+    return false;
+  }
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    if (handle(e) && mode == hold::buttons) {
+      hold_polls_left = BUTTON_HOLD_POLLS;
+      break;
+    }
+  }
+  return any;
+}
+
+bool events_held_back() { return hold_polls_left > 0; }
+
+bool wait_event(nanos until) {
+  const nanos left = until - now();
+  if (left <= 0) return false;
+  // Rounded up: waking a little late is harmless, waking early would spin.
+  const int ms = static_cast<int>(std::min<nanos>((left + MS - 1) / MS, INT_MAX));
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, ms)) return false;
+  if (handle(e)) hold_polls_left = BUTTON_HOLD_POLLS;
+  return true;
+}
+
+bool key_waiting() { return !keys.empty(); }
+
+bool pop_key(int& code) {
+  if (keys.empty()) return false;
+  code = keys.front();
+  keys.pop_front();
+  return true;
+}
+
+void reset_input() {
+  keys.clear();
+  held = 0;
+  hold_polls_left = 0;
+  mouse_driver::feed_buttons(0);
+}
+
+}  // namespace sdl
+
+}  // namespace pastolovina

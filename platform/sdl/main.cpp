@@ -1,0 +1,27 @@
+// pastolovina: the game in a window; SIGINT and SIGTERM end it the orderly way, as a closed window does.
+#include <csignal>
+
+#include "app/obrazovky.h"
+#include "platform/backend.h"
+
+namespace {
+
+void on_signal(int) { pastolovina::platform::request_close(); }
+
+// Without SA_RESTART a read of the terminal returns at once, so the exit
+// runs without waiting for a key.
+void catch_signals() {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int main() {
+  catch_signals();
+  return pastolovina::main();
+}

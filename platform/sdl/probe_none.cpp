@@ -1,0 +1,9 @@
+// The game's measuring points: they record nothing (the benchmark build replaces this file).
+#include "probe.h"
+
+namespace pastolovina::sdl::probe {
+
+void motion(int, int) {}
+void presented(bool, int, int) {}
+
+}  // namespace pastolovina::sdl::probe

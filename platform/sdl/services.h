@@ -1,0 +1,67 @@
+// The window back end's internal services, shared by its files; the program never sees them.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace pastolovina::sdl {
+
+// Steady time in nanoseconds since the program started.
+using nanos = std::int64_t;
+constexpr nanos MS = 1'000'000;
+constexpr nanos NEVER = std::numeric_limits<nanos>::max();
+
+// --- clocks.cpp: time, and the servicing every poll of the program does first.
+
+nanos now();
+// Timer ticks (18.2 a second) that have passed at time t, and when the next one comes.
+std::int32_t ticks_at(nanos t);
+nanos next_tick_after(nanos t);
+// One poll of the program (a mouse status read or clock): takes in input,
+// presents when due, and sleeps until something may change when the poll
+// finds the program idle. Does nothing while no window is open.
+void service();
+// Services the window while waiting, until the deadline passes or until
+// stop (when given) returns true; runs the close handler when one is
+// requested. For delay and the graphics-mode getch, which read no buttons.
+void pause_until(nanos deadline, bool (*stop)() = nullptr);
+
+// --- window.cpp: the window and presenting the picture.
+
+bool open_window(std::string& reason);
+void close_window();
+bool window_open();
+// The window's contents were lost or resized: present again although the
+// picture did not change.
+void damage();
+void toggle_fullscreen();
+// When the next present is due: at t itself when one is due now, NEVER when
+// nothing changed since the last one.
+nanos present_due(nanos t);
+// Presents when something changed and the frame grid allows it.
+void present_if_due(nanos t);
+
+// --- events.cpp: window events into the mouse driver and the key queue.
+
+enum class hold { buttons, none };
+// Takes the pending events. With hold::buttons a button press or release
+// ends the drain and the following events wait for a few polls, so that the
+// program's loops see every button state (a click whose press and release
+// arrive together is not lost). hold::none (delay, getch, where the program
+// reads no buttons) takes everything. Returns true when any event was taken.
+bool drain_events(hold mode);
+// True while events wait behind a button change: the poll must not sleep.
+bool events_held_back();
+// Sleeps in SDL_WaitEventTimeout until an event comes or the deadline
+// passes; the event that woke it is handled. Returns true when one came.
+bool wait_event(nanos until);
+// The next key code of graphics mode, if one is queued.
+bool key_waiting();
+bool pop_key(int& code);
+// Takes the next character of UTF-8 text at p, skipping malformed bytes.
+bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c);
+// Forgets the window's state when it closes: keys and held buttons.
+void reset_input();
+
+}  // namespace pastolovina::sdl
