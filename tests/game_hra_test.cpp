@@ -267,10 +267,15 @@ TEST_F(Game, AWinOnABoardOfNoCategoryShowsTheRankAndAsksNoName) {
 TEST(GameSweep, OneClickOnABoardWithOneMineOpensEverythingAndWins) {
   nastaveni n;
   n.sirka = 6, n.vyska = 5, n.miny = 1;
-  deska d = rozlozeni(S, 6, 5, 1);
+  // A mine next to a corner cuts that corner off behind numbered cells: take
+  // the first second whose mine leaves every corner's count at 0.
+  long cas = S;
+  deska d = rozlozeni(cas, 6, 5, 1);
+  auto roh = [&](int x, int y) { return d.mina[x][y] || d.pocet(x, y) == 0; };
+  while (!(roh(0, 0) && roh(5, 0) && roh(0, 4) && roh(5, 4))) d = rozlozeni(++cas, 6, 5, 1);
   int x, y;
   ASSERT_TRUE(d.najdi(0, x, y));
-  auto b = hraj(n, dohry() + klik(d.stredx(x), d.stredy(y)) + "shot w.png\n" + domenu_akonec());
+  auto b = hraj(n, dohry() + klik(d.stredx(x), d.stredy(y)) + "shot w.png\n" + domenu_akonec(), cas);
   EXPECT_EQ(b.status, 0) << b.err;
   auto w = nacti(b.dir + "/w.png");
   ASSERT_TRUE(w.ok());
