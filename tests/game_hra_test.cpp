@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_skript.h"
 
@@ -23,6 +25,27 @@ bool zbyva(const snimek& s, int n) {
   const std::string c = std::to_string(n);
   return text(s, 1, 1, "Zbyva jeste: ", 15) && text(s, 112, 1, c, 15) &&
          text(s, (static_cast<int>(c.size()) + 14) * 8, 1, " min.", 15) && bez(s, 0, 0, 111, 0, 15);
+}
+// How many cells a click on the count-0 cell (x, y) opens: its 8-connected
+// area of count-0 cells with their rim.
+int otevre(const deska& d, int x, int y) {
+  std::vector<std::vector<bool>> otevreno(d.sirka, std::vector<bool>(d.vyska));
+  std::vector<std::pair<int, int>> fronta{{x, y}};
+  otevreno[x][y] = true;
+  int n = 1;
+  while (!fronta.empty()) {
+    auto [i, j] = fronta.back();
+    fronta.pop_back();
+    if (d.pocet(i, j) != 0) continue;
+    for (int a = i - 1; a <= i + 1; ++a)
+      for (int b = j - 1; b <= j + 1; ++b)
+        if (a >= 0 && a < d.sirka && b >= 0 && b < d.vyska && !otevreno[a][b]) {
+          otevreno[a][b] = true;
+          ++n;
+          fronta.push_back({a, b});
+        }
+  }
+  return n;
 }
 std::string domenu_akonec() { return klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY); }
 std::string konecadomenu() { return klik(KONECX, KONECY) + domenu_akonec(); }
@@ -267,14 +290,12 @@ TEST_F(Game, AWinOnABoardOfNoCategoryShowsTheRankAndAsksNoName) {
 TEST(GameSweep, OneClickOnABoardWithOneMineOpensEverythingAndWins) {
   nastaveni n;
   n.sirka = 6, n.vyska = 5, n.miny = 1;
-  // A mine next to a corner cuts that corner off behind numbered cells: take
-  // the first second whose mine leaves every corner's count at 0.
+  // A mine one cell in from an edge cuts the cells in front of it off behind
+  // numbered cells: take the first second whose layout one click opens whole.
   long cas = S;
   deska d = rozlozeni(cas, 6, 5, 1);
-  auto roh = [&](int x, int y) { return d.mina[x][y] || d.pocet(x, y) == 0; };
-  while (!(roh(0, 0) && roh(5, 0) && roh(0, 4) && roh(5, 4))) d = rozlozeni(++cas, 6, 5, 1);
-  int x, y;
-  ASSERT_TRUE(d.najdi(0, x, y));
+  int x = 0, y = 0;
+  while (!d.najdi(0, x, y) || otevre(d, x, y) != 29) d = rozlozeni(++cas, 6, 5, 1);
   auto b = hraj(n, dohry() + klik(d.stredx(x), d.stredy(y)) + "shot w.png\n" + domenu_akonec(), cas);
   EXPECT_EQ(b.status, 0) << b.err;
   auto w = nacti(b.dir + "/w.png");
