@@ -78,7 +78,7 @@ int dockej(hra& h) {
 
 // The game's window, found by its process and title once it is shown.
 std::string okno(const hra& h) {
-  return vystup("timeout " + std::to_string(WAIT_S) + " xdotool search --sync --onlyvisible --pid " +
+  return vystup("timeout " + std::to_string(WAIT_S) + " xdotool search --all --sync --onlyvisible --pid " +
                 std::to_string(h.pid) + " --name '^Pastolovina$' 2>/dev/null | head -n 1");
 }
 
@@ -101,7 +101,7 @@ void klikni(const std::string& okno, int x, int y) {
   const int s = std::max(1, std::min(r.w / 640, r.h / 480));
   const int ox = (r.w - 640 * s) / 2, oy = (r.h - 480 * s) / 2;
   const int wx = ox + x * s + s / 2, wy = oy + y * s + s / 2;
-  std::system(("xdotool mousemove --window " + okno + " " + std::to_string(wx) + " " + std::to_string(wy) +
+  std::system(("xdotool windowraise " + okno + " mousemove --window " + okno + " " + std::to_string(wx) + " " + std::to_string(wy) +
                " && sleep 0.2 && xdotool click 1")
                   .c_str());
 }
