@@ -29,17 +29,19 @@ void pause_until(nanos deadline, bool (*stop)() = nullptr);
 
 // --- window.cpp: the window and presenting the picture.
 
+// Called by initgraph (backend_open) and closegraph (backend_close).
 bool open_window(std::string& reason);
 void close_window();
 bool window_open();
-// The window's contents were lost or resized: present again although the
-// picture did not change.
+// Called by the event handling when the window's contents were lost or its
+// size changed: present again although the picture did not change.
 void damage();
+// Called by the event handling for Alt+Enter (Cmd+Enter on macOS).
 void toggle_fullscreen();
 // When the next present is due: at t itself when one is due now, NEVER when
-// nothing changed since the last one.
+// nothing changed since the last one. The polls sleep no longer than this.
 nanos present_due(nanos t);
-// Presents when something changed and the frame grid allows it.
+// Called by every poll: presents when something changed and the frame grid allows it.
 void present_if_due(nanos t);
 
 // --- events.cpp: window events into the mouse driver and the key queue.
@@ -61,7 +63,7 @@ bool key_waiting();
 bool pop_key(int& code);
 // Takes the next character of UTF-8 text at p, skipping malformed bytes.
 bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c);
-// Forgets the window's state when it closes: keys and held buttons.
+// Called when the window closes: forgets the queued keys and held buttons.
 void reset_input();
 
 }  // namespace pastolovina::sdl

@@ -26,11 +26,27 @@ SDL_Texture* texture = nullptr;
 // The game's own pointer: an arrow with its hot spot at the tip (top left).
 // 'X' is the black outline, 'o' the white body, '.' lets the picture through.
 constexpr int ARROW_W = 11, ARROW_H = 17;
+// clang-format off
 constexpr const char* arrow[ARROW_H] = {
-    "X..........", "XX.........", "XoX........", "XooX.......", "XoooX......", "XooooX.....",
-    "XoooooX....", "XooooooX...", "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
-    "XoX.XooX...", "XX..XooX...", "X....XooX..", ".....XooX..", "......XX...",
+    "X..........",
+    "XX.........",
+    "XoX........",
+    "XooX.......",
+    "XoooX......",
+    "XooooX.....",
+    "XoooooX....",
+    "XooooooX...",
+    "XoooooooX..",
+    "XooooooooX.",
+    "XoooooXXXXX",
+    "XooXooX....",
+    "XoX.XooX...",
+    "XX..XooX...",
+    "X....XooX..",
+    ".....XooX..",
+    "......XX...",
 };
+// clang-format on
 
 struct pointer_look {
   bool shown;
