@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "colours/paleta.h"
+#include "fuzz/kontrola.h"
 #include "colours/schema.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
@@ -341,20 +342,14 @@ namespace {
 const std::vector<int> vychozi = {0, 8, 15, 1, 8, 0, 7, 8, 7, 0, 1, 2, 4, 5, 3, 10, 9, 6};
 
 std::string nastaveni(const std::vector<int>& barvy) {
-  std::string s(138, '\0');
-  auto dej = [&](int offset, int v) {
-    s[offset] = static_cast<char>(v & 0xFF);
-    s[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
-  };
-  for (size_t i = 0; i < barvy.size(); ++i) dej(static_cast<int>(2 * i), barvy[i]);
-  dej(36, 10), dej(38, 10), dej(40, 30);  // board 10 x 10, 30 mines
+  std::string s = kontrola::vestavene();
+  for (size_t i = 0; i < barvy.size(); ++i) kontrola::nastavcislo(s, static_cast<int>(2 * i), barvy[i]);
   return s;
 }
 
 std::vector<int> barvyzesouboru(const std::string& s) {
   std::vector<int> v;
-  for (int i = 0; i < 18 && 2 * i + 1 < static_cast<int>(s.size()); ++i)
-    v.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(s[2 * i]) | static_cast<unsigned char>(s[2 * i + 1]) << 8));
+  for (int i = 0; i < 18 && 2 * i + 1 < static_cast<int>(s.size()); ++i) v.push_back(kontrola::cislo(s, 2 * i));
   return v;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "fuzz/kontrola.h"
 #include "game/pole.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -10,28 +11,22 @@
 namespace testy {
 
 namespace {
-void slovo(std::string& b, int offset, int v) {
-  b[offset] = static_cast<char>(v & 0xFF);
-  b[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
 void nazev(std::string& b, int offset, const std::string& jm) {
   for (size_t i = 0; i < 30; ++i) b[offset + i] = i < jm.size() ? jm[i] : 0;
 }
 }  // namespace
 
 std::string cfg(const nastaveni& n) {
-  std::string b(138, '\0');
-  const int barvy[18] = {0, 8, 15, 1, 8, 0, 7, 8, 7, 0, 1, 2, 4, 5, 3, 10, 9, 6};
-  for (int i = 0; i < 18; ++i) slovo(b, 2 * i, barvy[i]);
-  slovo(b, 36, n.sirka);
-  slovo(b, 38, n.vyska);
-  slovo(b, 40, n.miny);
+  std::string b = kontrola::vestavene();
+  kontrola::nastavcislo(b, kontrola::SIRKA, n.sirka);
+  kontrola::nastavcislo(b, kontrola::VYSKA, n.vyska);
+  kontrola::nastavcislo(b, kontrola::MINY, n.miny);
   nazev(b, 42, n.zacn);
   nazev(b, 72, n.pokn);
   nazev(b, 102, n.expn);
-  slovo(b, 132, n.zact);
-  slovo(b, 134, n.pokt);
-  slovo(b, 136, n.expt);
+  kontrola::nastavcislo(b, 132, n.zact);
+  kontrola::nastavcislo(b, 134, n.pokt);
+  kontrola::nastavcislo(b, 136, n.expt);
   return b;
 }
 
