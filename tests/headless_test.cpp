@@ -7,16 +7,7 @@
 #include "skript.h"
 
 using testy::nacti;
-
-namespace {
-// An empty last.cfg opens silently with every built-in value, so the run
-// starts straight with the menu.
-testy::beh spust(const std::string& script) {
-  std::string dir = testy::novyadresar();
-  testy::zapis(dir + "/last.cfg", "");
-  return testy::spust(script, dir);
-}
-}  // namespace
+using testy::spustcisty;
 
 TEST(Headless, MalformedLinesStopWithTheirLineNumberAndStatusTwo) {
   const char* scripts[] = {
@@ -24,7 +15,7 @@ TEST(Headless, MalformedLinesStopWithTheirLineNumberAndStatusTwo) {
       "move 1 2\nnomouse\n", "shot\n", "time x\n",
   };
   for (const char* s : scripts) {
-    auto b = spust(std::string("# comment\n\n") + s);
+    auto b = spustcisty(std::string("# comment\n\n") + s);
     EXPECT_EQ(b.status, 2) << s;
     // The faulty line is the last one of each script.
     std::string line = "line " + std::to_string(2 + std::count(s, s + std::strlen(s), '\n'));
@@ -33,7 +24,7 @@ TEST(Headless, MalformedLinesStopWithTheirLineNumberAndStatusTwo) {
 }
 
 TEST(Headless, ARunThatOutlivesItsScriptEndsWithStatusThree) {
-  auto b = spust("wait 100\n");
+  auto b = spustcisty("wait 100\n");
   EXPECT_EQ(b.status, 3);
   EXPECT_NE(b.err.find("script ended"), std::string::npos);
   EXPECT_EQ(b.out.find("A to je vse"), std::string::npos);  // no exit routine
@@ -41,14 +32,14 @@ TEST(Headless, ARunThatOutlivesItsScriptEndsWithStatusThree) {
 
 TEST(Headless, SameScriptGivesTheSameScreenshots) {
   const std::string s = "move 300 200\nwait 30\nshot a.png\nmove 300 45\nshot b.png\n";
-  auto one = spust(s), two = spust(s);
+  auto one = spustcisty(s), two = spustcisty(s);
   EXPECT_EQ(testy::soubor(one.dir + "/a.png"), testy::soubor(two.dir + "/a.png"));
   EXPECT_EQ(testy::soubor(one.dir + "/b.png"), testy::soubor(two.dir + "/b.png"));
   EXPECT_TRUE(nacti(one.dir + "/b.png").ok());
 }
 
 TEST(Headless, WithoutTheStrokedFontTheMenuLabelsUseTheEightByEightFont) {
-  auto b = spust("nofont\nmove 10 10\nshot m.png\n");
+  auto b = spustcisty("nofont\nmove 10 10\nshot m.png\n");
   auto m = nacti(b.dir + "/m.png");
   ASSERT_TRUE(m.ok());
   // "Nova hra" in the 8 x 8 font at (210, 20): nothing below its 8 rows.

@@ -6,16 +6,6 @@
 using testy::nacti;
 
 namespace {
-// An empty last.cfg opens silently with every built-in value, so the run
-// starts straight with the menu.
-testy::beh spust(const std::string& script) {
-  std::string dir = testy::novyadresar();
-  testy::zapis(dir + "/last.cfg", "");
-  return testy::spust(script, dir);
-}
-}  // namespace
-
-namespace {
 // Pixel (x, y) of the label's glyphs: the first pixel inside the button's
 // label area whose colour is not the face colour 8.
 int barvapopisku(const testy::snimek& s, int y1) {
@@ -27,7 +17,7 @@ int barvapopisku(const testy::snimek& s, int y1) {
 }  // namespace
 
 TEST(Menu, DrawsSixRaisedButtonsWithBlackLabels) {
-  auto b = spust("move 10 10\nshot m.png\n");
+  auto b = spustcisty("move 10 10\nshot m.png\n");
   EXPECT_EQ(b.status, 3);
   auto s = nacti(b.dir + "/m.png");
   ASSERT_TRUE(s.ok());
@@ -44,7 +34,7 @@ TEST(Menu, DrawsSixRaisedButtonsWithBlackLabels) {
 }
 
 TEST(Menu, HoverLightsTheLabelAndLeavingDarkensIt) {
-  auto b = spust("move 300 45\nshot on.png\nmove 300 85\nshot off.png\n");
+  auto b = spustcisty("move 300 45\nshot on.png\nmove 300 85\nshot off.png\n");
   auto on = nacti(b.dir + "/on.png"), off = nacti(b.dir + "/off.png");
   ASSERT_TRUE(on.ok() && off.ok());
   EXPECT_EQ(barvapopisku(on, 20), 7);
@@ -55,7 +45,7 @@ TEST(Menu, HoverLightsTheLabelAndLeavingDarkensIt) {
 TEST(Menu, HitBoxesAreStrict) {
   // On the frame lines and in the gaps nothing lights up or is pressed.
   for (const char* at : {"200 45", "400 45", "300 20", "300 70", "300 85"}) {
-    auto b = spust(std::string("move ") + at + "\nshot h.png\npress left\nshot p.png\nrelease left\nshot r.png\n");
+    auto b = spustcisty(std::string("move ") + at + "\nshot h.png\npress left\nshot p.png\nrelease left\nshot r.png\n");
     auto h = nacti(b.dir + "/h.png"), p = nacti(b.dir + "/p.png");
     ASSERT_TRUE(h.ok() && p.ok()) << at;
     EXPECT_EQ(barvapopisku(h, 20), 0) << at;
@@ -65,7 +55,7 @@ TEST(Menu, HitBoxesAreStrict) {
 }
 
 TEST(Menu, PressShowsThePressedButtonAndDraggingOffRaisesIt) {
-  auto b = spust("move 300 445\npress left\nshot down.png\nmove 300 400\nshot off.png\nrelease left\nshot up.png\n");
+  auto b = spustcisty("move 300 445\npress left\nshot down.png\nmove 300 400\nshot off.png\nrelease left\nshot up.png\n");
   auto down = nacti(b.dir + "/down.png"), off = nacti(b.dir + "/off.png");
   ASSERT_TRUE(down.ok() && off.ok());
   EXPECT_EQ(down.at(200, 420), 0);  // pressed: top/left edge black
@@ -77,18 +67,18 @@ TEST(Menu, PressShowsThePressedButtonAndDraggingOffRaisesIt) {
 }
 
 TEST(Menu, KonecSaysGoodbyeAndEndsWithStatusZero) {
-  auto b = spust("move 300 445\npress left\nrelease left\n");
+  auto b = spustcisty("move 300 445\npress left\nrelease left\n");
   EXPECT_EQ(b.status, 0);
   EXPECT_NE(b.out.find("A to je vse pratele ..."), std::string::npos);
 }
 
 TEST(Menu, DragFromAnotherButtonOntoKonecChoosesKonec) {
-  auto b = spust("move 300 45\npress left\nmove 300 445\nrelease left\n");
+  auto b = spustcisty("move 300 45\npress left\nmove 300 445\nrelease left\n");
   EXPECT_EQ(b.status, 0);
 }
 
 TEST(Menu, RightButtonChoosesNothing) {
-  auto b = spust("move 300 445\npress right\nshot r.png\nrelease right\n");
+  auto b = spustcisty("move 300 445\npress right\nshot r.png\nrelease right\n");
   auto r = nacti(b.dir + "/r.png");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.at(200, 420), 7);
@@ -97,7 +87,7 @@ TEST(Menu, RightButtonChoosesNothing) {
 }
 
 TEST(Menu, AButtonHeldAtStartIsIgnoredUntilReleased) {
-  auto b = spust("press left\nmove 300 445\nwait 100\nshot held.png\nrelease left\nwait 50\nshot after.png\n");
+  auto b = spustcisty("press left\nmove 300 445\nwait 100\nshot held.png\nrelease left\nwait 50\nshot after.png\n");
   EXPECT_EQ(b.status, 3);
   auto held = nacti(b.dir + "/held.png");
   ASSERT_TRUE(held.ok());
@@ -107,14 +97,14 @@ TEST(Menu, AButtonHeldAtStartIsIgnoredUntilReleased) {
 }
 
 TEST(Menu, BothButtonsHeldAtStartDoNotDelayTheMenu) {
-  auto b = spust("press left\npress right\nwait 50\nshot m.png\n");
+  auto b = spustcisty("press left\npress right\nwait 50\nshot m.png\n");
   auto m = nacti(b.dir + "/m.png");
   ASSERT_TRUE(m.ok());
   EXPECT_EQ(m.at(200, 20), 7);
 }
 
 TEST(Menu, ClosingTheWindowRunsTheOrderlyExit) {
-  auto b = spust("move 10 10\nclose\n");
+  auto b = spustcisty("move 10 10\nclose\n");
   EXPECT_EQ(b.status, 0);
   EXPECT_NE(b.out.find("A to je vse pratele ..."), std::string::npos);
 }
@@ -134,6 +124,6 @@ TEST(StartUp, WithoutAMouseTheMessagesAKeyAndTheEndLeavingTheSettingsAlone) {
 }
 
 TEST(StartUp, WithoutAMouseItWaitsForTheKey) {
-  auto b = spust("nomouse\nwait 100\n");
+  auto b = spustcisty("nomouse\nwait 100\n");
   EXPECT_EQ(b.status, 3);
 }

@@ -40,6 +40,12 @@ beh spust(const std::string& script, std::string dir) {
   return b;
 }
 
+beh spustcisty(const std::string& script) {
+  std::string dir = novyadresar();
+  zapis(dir + "/last.cfg", "");
+  return spust(script, dir);
+}
+
 snimek nacti(const std::string& png_path) {
   snimek s;
   png_image img{};

@@ -18,6 +18,9 @@ struct beh {
 std::string novyadresar();
 // Runs the script in dir (a fresh folder when empty).
 beh spust(const std::string& script, std::string dir = "");
+// Runs the script in a fresh folder holding an empty last.cfg, which opens
+// silently with every built-in value, so the run starts straight at the menu.
+beh spustcisty(const std::string& script);
 
 // A screenshot as colour numbers 0..15, row by row (640 x 480); empty when unreadable.
 struct snimek {
