@@ -4,6 +4,7 @@
 #include "skript.h"
 
 using testy::nacti;
+using testy::spustcisty;
 
 namespace {
 // Pixel (x, y) of the label's glyphs: the first pixel inside the button's
