@@ -34,10 +34,7 @@ void nakresli() {
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);
   settextstyle(8, HORIZ_DIR, 4);
-  for (const tlacitko& t : tlacitka) {
-    tlacven(t.x1, t.y1, t.x2, t.y2);
-    popisek(t);
-  }
+  for (const tlacitko& t : tlacitka) vykresli(t);
   showmouse();
 }
 

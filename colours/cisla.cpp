@@ -45,10 +45,7 @@ void nakresli(const int m[8]) {
     const tlacitko t = tzmenit(k);
     outtextxy(t.lx, t.ly, t.text);
   }
-  for (const tlacitko& t : {ok, zpet}) {
-    tlacven(t.x1, t.y1, t.x2, t.y2);
-    outtextxy(t.lx, t.ly, t.text);
-  }
+  for (const tlacitko& t : {ok, zpet}) vykresli(t);
   paleta();
   showmouse();
 }

@@ -37,10 +37,7 @@ void nakresli() {
   rectangle(nahledx1, nahledy1, nahledx2, nahledy2);
   nahledpozadi(bpozadi);
   paleta();
-  for (const tlacitko& t : {ok, zpet}) {
-    tlacven(t.x1, t.y1, t.x2, t.y2);
-    outtextxy(t.lx, t.ly, t.text);
-  }
+  for (const tlacitko& t : {ok, zpet}) vykresli(t);
   showmouse();
 }
 }  // namespace

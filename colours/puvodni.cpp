@@ -33,10 +33,7 @@ void resettodefault() {
   hidemouse();
   tlacven(180, 100, 460, 200);
   outtextxy(189, 115, "Opravdu nastavit puvodni barvy?");
-  for (const tlacitko& t : {ano, ne}) {
-    tlacven(t.x1, t.y1, t.x2, t.y2);
-    outtextxy(t.lx, t.ly, t.text);
-  }
+  for (const tlacitko& t : {ano, ne}) vykresli(t);
   showmouse();
   while (!konec) {
     if (leftbutton() != 1) continue;

@@ -32,14 +32,10 @@ void nakresli(const trojradek& e) {
   for (int r = 1; r <= 3; ++r) {
     nahled(r, *e.promenne[r - 1]);
     const tlacitko t = zmenit(r);
-    tlacven(t.x1, t.y1, t.x2, t.y2);
-    outtextxy(t.lx, t.ly, t.text);
+    vykresli(t);
   }
   if (e.konst) nahled(4, *e.promenne[0]);
-  for (const tlacitko& t : {ok, zpet}) {
-    tlacven(t.x1, t.y1, t.x2, t.y2);
-    outtextxy(t.lx, t.ly, t.text);
-  }
+  for (const tlacitko& t : {ok, zpet}) vykresli(t);
   paleta();
   showmouse();
 }

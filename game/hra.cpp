@@ -61,8 +61,7 @@ void pripravhru(stav& s) {
   randomuj();
   hidemouse();
   kreslipole();
-  tlacven(tlkonec.x1, tlkonec.y1, tlkonec.x2, tlkonec.y2);
-  outtextxy(tlkonec.lx, tlkonec.ly, tlkonec.text);
+  vykresli(tlkonec);
   vzm();
   showmouse();
 }

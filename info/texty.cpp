@@ -81,8 +81,7 @@ void ukaz(const textovka& t) {
   outtextxy(t.nadpisx, 1, t.nadpis);
   setcolor(btext);
   telo(t);
-  tlacven(ok.x1, ok.y1, ok.x2, ok.y2);
-  outtextxy(ok.lx, ok.ly, ok.text);
+  vykresli(ok);
   showmouse();
   while (!stisk) {
     if (leftbutton() != 1) continue;

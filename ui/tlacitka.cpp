@@ -41,10 +41,14 @@ namespace pastolovina {
 
 bool uvnitr(const tlacitko& t, int x, int y) { return t.x1 < x && x < t.x2 && t.y1 < y && y < t.y2; }
 
-void zvedni(const tlacitko& t) {
-  hidemouse();
+void vykresli(const tlacitko& t) {
   tlacven(t.x1, t.y1, t.x2, t.y2);
   outtextxy(t.lx, t.ly, t.text);
+}
+
+void zvedni(const tlacitko& t) {
+  hidemouse();
+  vykresli(t);
   showmouse();
 }
 

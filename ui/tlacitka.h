@@ -24,6 +24,8 @@ struct tlacitko {
 
 // Strictly inside: the frame line does not count.
 bool uvnitr(const tlacitko& t, int x, int y);
+// The button raised with its label, for a screen being built (the pointer is not touched).
+void vykresli(const tlacitko& t);
 // Hide the pointer, draw the button raised or pressed with its label, show the pointer.
 void zvedni(const tlacitko& t);
 void zamackni(const tlacitko& t);
