@@ -49,19 +49,6 @@ void nakresli(const int m[8]) {
   paleta();
   showmouse();
 }
-
-// As in the button editors: a completed click leaves the button pressed to
-// mark the active row; sliding off raises it and keeps the active row.
-void zmenitradek(int k, int& comenime, int& x, int& y) {
-  const tlacitko t = tzmenit(k);
-  podrz(t, x, y);
-  if (leftbutton() != 1) {
-    if (comenime != k) takt(comenime);
-    comenime = k;
-  } else {
-    zvedni(t);
-  }
-}
 }  // namespace
 
 void barvycisel() {
@@ -85,7 +72,7 @@ void barvycisel() {
     }
     for (int co : poradi) {
       if (co <= 8) {
-        if (uvnitr(tzmenit(co), x, y)) zmenitradek(co, comenime, x, y);
+        if (uvnitr(tzmenit(co), x, y)) vyberradek(tzmenit(co), co, comenime, x, y, takt);
       } else {
         const tlacitko& t = co == OK ? ok : zpet;
         if (!uvnitr(t, x, y)) continue;

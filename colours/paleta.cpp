@@ -94,4 +94,14 @@ void takt(int co) {
   showmouse();
 }
 
+void vyberradek(const tlacitko& t, int r, int& comenime, int& x, int& y, void (*zvedniradek)(int)) {
+  podrz(t, x, y);
+  if (leftbutton() != 1) {
+    if (comenime != r) zvedniradek(comenime);
+    comenime = r;
+  } else {
+    zvedni(t);
+  }
+}
+
 }  // namespace pastolovina

@@ -34,4 +34,11 @@ tlacitko tzmenit(int k);
 void tobnov(int j, int d, int t, int c, int p, int s, int se, int o);
 void takt(int co);
 
+// A press on row r's "Zmenit" button t. A completed click leaves the button
+// pressed, which marks the active row, and raises the row active before with
+// akt or takt (given as zvedniradek). Sliding off raises it without changing
+// the active row, even when it was this one: the row then stays active
+// behind a raised button.
+void vyberradek(const tlacitko& t, int r, int& comenime, int& x, int& y, void (*zvedniradek)(int));
+
 }  // namespace pastolovina

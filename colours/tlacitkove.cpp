@@ -39,20 +39,6 @@ void nakresli(const trojradek& e) {
   paleta();
   showmouse();
 }
-
-// A completed click leaves the button pressed, which marks the active row.
-// Sliding off raises it without changing the active row, even when it was
-// this one: the row then stays active behind a raised button.
-void zmenitradek(int r, int& comenime, int& x, int& y) {
-  const tlacitko t = zmenit(r);
-  podrz(t, x, y);
-  if (leftbutton() != 1) {
-    if (comenime != r) akt(comenime);
-    comenime = r;
-  } else {
-    zvedni(t);
-  }
-}
 }  // namespace
 
 void upravuj(const trojradek& e) {
@@ -72,7 +58,7 @@ void upravuj(const trojradek& e) {
       obnov(m[0], m[1], m[2], e.konst);
     }
     for (int r = 1; r <= 3; ++r)
-      if (uvnitr(zmenit(r), x, y)) zmenitradek(r, comenime, x, y);
+      if (uvnitr(zmenit(r), x, y)) vyberradek(zmenit(r), r, comenime, x, y, akt);
     // "O.K." and "Zpet" look at the release before they redraw themselves,
     // so a committed "O.K." comes back up already in the new colours.
     if (uvnitr(ok, x, y)) {
