@@ -1,6 +1,5 @@
 // The three end-of-game dialogs over the top of the board, and the won game's new best time with its holder's name.
 #include <cstdint>
-#include <initializer_list>
 
 #include "colours/schema.h"
 #include "hra.h"
@@ -39,10 +38,8 @@ void panel(const char* nadpis, const radek* radky, int pocet) {
   tlacven(panelx1, panely1, panelx2, panely2);
   outtextxy(nadpisx, nadpisy, nadpis);
   for (int i = 0; i < pocet; ++i) outtextxy(radky[i].x, radky[i].y, radky[i].text);
-  for (const tlacitko* t : {&tlznovu, &tldomenu}) {
-    tlacven(t->x1, t->y1, t->x2, t->y2);
-    outtextxy(t->lx, t->ly, t->text);
-  }
+  vykresli(tlznovu);
+  vykresli(tldomenu);
   showmouse();
 }
 

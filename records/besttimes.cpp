@@ -52,10 +52,8 @@ void nakresli() {
     outtextxy(sloupec2x, r.y, jmeno);
     outtextxy(sloupec3x, r.y, cas);
   }
-  for (const tlacitko* t : {&tlok, &tlvynuluj}) {
-    tlacven(t->x1, t->y1, t->x2, t->y2);
-    outtextxy(t->lx, t->ly, t->text);
-  }
+  vykresli(tlok);
+  vykresli(tlvynuluj);
   showmouse();
 }
 
