@@ -78,6 +78,17 @@ TEST(Menu, DragFromAnotherButtonOntoKonecChoosesKonec) {
   EXPECT_EQ(b.status, 0);
 }
 
+TEST(Menu, DragUpFromKonecOntoBarvyPressesBarvyAndChoosesIt) {
+  // Barvy lies higher up the column than Konec, so the next poll presses it.
+  auto b = spustcisty("move 300 445\npress left\nmove 300 285\nshot drag.png\nrelease left\nmove 600 450\nshot c.png\n");
+  auto drag = nacti(b.dir + "/drag.png"), c = nacti(b.dir + "/c.png");
+  ASSERT_TRUE(drag.ok() && c.ok());
+  EXPECT_EQ(drag.at(200, 260), 0);  // Barvy pressed
+  EXPECT_EQ(drag.at(200, 420), 7);  // Konec raised again
+  EXPECT_EQ(c.at(47, 58), 8);       // the colours menu's first underline
+  EXPECT_EQ(b.status, 3);
+}
+
 TEST(Menu, RightButtonChoosesNothing) {
   auto b = spustcisty("move 300 445\npress right\nshot r.png\nrelease right\n");
   auto r = nacti(b.dir + "/r.png");
