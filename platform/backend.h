@@ -19,6 +19,5 @@ bool backend_stroked_font_available();
 // was requested. Called at every entry into the platform layer.
 void request_close();
 void run_close_if_requested();
-bool closing();
 
 }  // namespace pastolovina::platform

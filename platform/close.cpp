@@ -16,8 +16,6 @@ void on_close(void (*handler)()) { close_handler = handler; }
 
 void request_close() { close_requested = 1; }
 
-bool closing() { return close_running; }
-
 void run_close_if_requested() {
   if (!close_requested || close_running || close_handler == nullptr) return;
   close_running = true;

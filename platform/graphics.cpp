@@ -234,8 +234,6 @@ std::uint8_t pixel(int x, int y) {
 
 std::uint64_t picture_version() { return version; }
 
-bool graphics_mode() { return open; }
-
 int text_width(const char* text) {
   if (font != COMPLEX_FONT) return static_cast<int>(std::strlen(text)) * 8 * font_size;
   double w = 0;

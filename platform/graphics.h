@@ -53,8 +53,6 @@ std::uint8_t pixel(int x, int y);
 // Increases whenever a drawing call may have changed the picture, so a back
 // end presents only when something changed.
 std::uint64_t picture_version();
-// Whether initgraph has opened the screen and closegraph has not closed it yet.
-bool graphics_mode();
 // Width in pixels that outtextxy would advance for a text in the current style.
 int text_width(const char* text);
 // The standard VGA palette as 0xRRGGBB, by colour number.

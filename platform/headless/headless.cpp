@@ -183,8 +183,6 @@ bool load_script(const std::string& text, std::string& error) {
   return true;
 }
 
-std::int64_t now_us() { return now; }
-
 }  // namespace headless
 
 namespace platform {

@@ -1,7 +1,6 @@
 // The headless back end's script: the runner and the tests load one before the program starts.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace pastolovina::headless {
@@ -10,8 +9,6 @@ namespace pastolovina::headless {
 // returns false with "line N: reason" in error. Once a script is loaded, the
 // run ends with status 3 when the program outlives it.
 bool load_script(const std::string& text, std::string& error);
-// Virtual time since the start, in microseconds.
-std::int64_t now_us();
 // Writes the picture as a 640 x 480 RGB PNG; false when the file cannot be written.
 bool write_png(const std::string& path);
 
