@@ -3,8 +3,8 @@
 
 #include "colours/paleta.h"
 #include "colours/schema.h"
-#include "game/pole.h"
 #include "platform/graphics.h"
+#include "ui/boolean.h"
 #include "ui/mys.h"
 #include "ui/tlacitka.h"
 

@@ -1,7 +1,7 @@
 // The palette of sixteen swatches with its hit test, and the preview swatches and "Zmenit" buttons the editors share.
 #pragma once
 
-#include "game/pole.h"
+#include "ui/boolean.h"
 #include "ui/tlacitka.h"
 
 namespace pastolovina {

@@ -2,8 +2,8 @@
 #include "editory.h"
 
 #include "colours/schema.h"
-#include "game/pole.h"
 #include "platform/graphics.h"
+#include "ui/boolean.h"
 #include "ui/mys.h"
 #include "ui/tlacitka.h"
 

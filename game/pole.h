@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
-namespace pastolovina {
+#include "ui/boolean.h"
 
-// A cell flag or a screen's end flag: false = 0, true = 1, 16 bits.
-using boolean = std::int16_t;
+namespace pastolovina {
 
 struct policko {
   boolean mina;      // holds a mine

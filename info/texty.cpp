@@ -1,8 +1,8 @@
 // The rules, controls and credits screens: a heading, fixed lines of text and one "O.K." button.
 #include "app/obrazovky.h"
 #include "colours/schema.h"
-#include "game/pole.h"
 #include "platform/graphics.h"
+#include "ui/boolean.h"
 #include "ui/mys.h"
 #include "ui/tlacitka.h"
 
