@@ -1,9 +1,15 @@
 // Start-up, the main loop that runs the menu's choices, and the orderly exit.
-#include "obrazovky.h"
+#include "aplikace.h"
 
+#include "colours/editory.h"
+#include "game/hra.h"
+#include "info/informace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "records/rekordy.h"
+#include "records/soubor.h"
+#include "setup/nastaveni.h"
 #include "ui/mys.h"
 
 namespace pastolovina {

@@ -1,6 +1,7 @@
 // The main menu: six raised buttons; the label under the pointer lights up, a release over a button chooses it.
+#include "aplikace.h"
+
 #include "colours/schema.h"
-#include "obrazovky.h"
 #include "platform/graphics.h"
 #include "ui/mys.h"
 #include "ui/tlacitka.h"

@@ -1,5 +1,4 @@
 // The colours menu: seven underlined entries that light up under the pointer, and the screens they lead to.
-#include "app/obrazovky.h"
 #include "colours/editory.h"
 #include "colours/schema.h"
 #include "platform/graphics.h"

@@ -1,4 +1,4 @@
-// The screens the colours menu runs, and the three-row editor that the button and text editors share.
+// The colours menu, the screens it runs, and the three-row editor that the button and text editors share.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ void barvatextu();      // the three text colours
 void barvycisel();      // the digits 1 to 8
 void resettodefault();  // asks, then puts back all eighteen defaults
 int barvymenu();        // 1 to 7, the entry chosen
+int barvy();            // the colours menu and its screens: 1 run again, 0 back to the menu
 
 // What tells one three-row editor from another: its heading, its row labels
 // (the fourth one only where row 4 exists) and the scheme variables of rows 1 to 3.

@@ -1,6 +1,4 @@
 // One game: set-up, the poll loop with its mines and time read-outs, and the hand-over to the end dialog.
-#include "app/obrazovky.h"
-
 #include <cstdio>
 #include <cstring>
 

@@ -28,7 +28,8 @@ void ukaz();
 void kryj(int x, int y);
 void bagruj();
 
-// The game: category flags, read-outs.
+// The game: 1 "Znovu" (play again), 0 back to the menu; category flags, read-outs.
+int hra();
 void zarad();
 void vzm();
 void akttime();

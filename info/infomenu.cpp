@@ -1,5 +1,6 @@
 // The information menu: four underlined entries that light up under the pointer; a press on a lit entry chooses it.
-#include "app/obrazovky.h"
+#include "informace.h"
+
 #include "colours/schema.h"
 #include "platform/graphics.h"
 #include "ui/mys.h"

@@ -1,5 +1,6 @@
 // The rules, controls and credits screens: a heading, fixed lines of text and one "O.K." button.
-#include "app/obrazovky.h"
+#include "informace.h"
+
 #include "colours/schema.h"
 #include "platform/graphics.h"
 #include "ui/boolean.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/obrazovky.h"
 #include "colours/schema.h"
 #include "platform/graphics.h"
 #include "rekordy.h"

@@ -15,7 +15,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/obrazovky.h"
 #include "colours/schema.h"
 #include "game/pole.h"
 #include "platform/console.h"

@@ -5,6 +5,9 @@
 
 namespace pastolovina {
 
+void load();  // read at start-up in text mode
+void save();  // written by the exit routine
+
 constexpr int DELKACFG = 138;   // bytes in last.cfg
 constexpr int POCETPOLOZEK = 27;
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/obrazovky.h"
 #include "colours/schema.h"
 #include "game/pole.h"
 #include "platform/clock.h"

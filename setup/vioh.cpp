@@ -1,5 +1,5 @@
 // New game dialog: the board width, height and mine count of the next game, with "O.K." to play and "Zpet" to go back.
-#include "app/obrazovky.h"
+#include "nastaveni.h"
 
 #include <cstdio>
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/obrazovky.h"
 #include "colours/schema.h"
 #include "fuzz/kontrola.h"
 #include "records/rekordy.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/obrazovky.h"
+#include "app/aplikace.h"
 #include "headless.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // pastolovina: the game in a window; SIGINT and SIGTERM end it the orderly way, as a closed window does.
 #include <csignal>
 
-#include "app/obrazovky.h"
+#include "app/aplikace.h"
 #include "platform/backend.h"
 
 namespace {

@@ -1,0 +1,10 @@
+// The application shell: the program's entry point with its main loop, the orderly exit and the main menu.
+#pragma once
+
+namespace pastolovina {
+
+int main();                 // start-up and the main loop; leaves only through konec
+[[noreturn]] void konec();  // the orderly exit
+int menu();                 // 1 new game, 2 settings, 3 information, 4 colours, 5 best times, 6 end
+
+}  // namespace pastolovina
