@@ -1,20 +1,33 @@
-// The colour scheme with its defaults; one set of defaults serves the start of the run and the restore.
+// The colour scheme with its defaults; one table of defaults serves the start of the run and the restore.
 #include "schema.h"
 
 namespace pastolovina {
 
-std::int16_t bfilltlacven = 8, btlacok1ven = 7, btlacok2ven = 0;
-std::int16_t bfilltlacdov = 8, btlacok1dov = 0, btlacok2dov = 7;
-std::int16_t bpozadi = 0;
-std::int16_t jedna = 1, dva = 2, tri = 4, ctyri = 5, pet = 3, sest = 10, sedm = 9, osm = 6;
-std::int16_t bvtext = 8, bztext = 15, bnadpis = 1;
+std::int16_t bfilltlacven, btlacok1ven, btlacok2ven;
+std::int16_t bfilltlacdov, btlacok1dov, btlacok2dov;
+std::int16_t bpozadi;
+std::int16_t jedna, dva, tri, ctyri, pet, sest, sedm, osm;
+std::int16_t bvtext, bztext, bnadpis;
+
+namespace {
+struct vychozi {
+  std::int16_t* barva;
+  std::int16_t hodnota;
+};
+constexpr vychozi vychozi_barvy[18] = {
+    {&bfilltlacven, 8}, {&btlacok1ven, 7}, {&btlacok2ven, 0},
+    {&bfilltlacdov, 8}, {&btlacok1dov, 0}, {&btlacok2dov, 7},
+    {&bpozadi, 0},
+    {&jedna, 1}, {&dva, 2}, {&tri, 4}, {&ctyri, 5}, {&pet, 3}, {&sest, 10}, {&sedm, 9}, {&osm, 6},
+    {&bvtext, 8}, {&bztext, 15}, {&bnadpis, 1},
+};
+
+// The colours start the run as the restore leaves them.
+const bool nastaveno = (vychozibarvy(), true);
+}  // namespace
 
 void vychozibarvy() {
-  bfilltlacven = 8, btlacok1ven = 7, btlacok2ven = 0;
-  bfilltlacdov = 8, btlacok1dov = 0, btlacok2dov = 7;
-  bpozadi = 0;
-  jedna = 1, dva = 2, tri = 4, ctyri = 5, pet = 3, sest = 10, sedm = 9, osm = 6;
-  bvtext = 8, bztext = 15, bnadpis = 1;
+  for (const vychozi& v : vychozi_barvy) *v.barva = v.hodnota;
 }
 
 }  // namespace pastolovina

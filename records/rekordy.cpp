@@ -1,20 +1,35 @@
-// The best-time records and the category flags.
+// The best-time records and the category flags; one set of built-in records serves the start of the run and "Vynulovat".
 #include "rekordy.h"
 
 #include <cstring>
-#include <initializer_list>
 
 namespace pastolovina {
 
-char zacn[DELKAJMENA] = "Zorbel Kvapa";
-char pokn[DELKAJMENA] = "Zorbel Kvapa";
-char expn[DELKAJMENA] = "Zorbel Kvapa";
-std::uint16_t zact = 666, pokt = 666, expt = 666;
+char zacn[DELKAJMENA], pokn[DELKAJMENA], expn[DELKAJMENA];
+std::uint16_t zact, pokt, expt;
 kategorie zac = FALSE, pok = FALSE, exp = FALSE;
 
+namespace {
+// Every category starts with the same holder and time.
+constexpr char DRZITEL[] = "Zorbel Kvapa";
+constexpr std::uint16_t CAS = 666;
+
+struct rekord {
+  char* jmeno;
+  std::uint16_t* cas;
+};
+constexpr rekord rekordy[3] = {{zacn, &zact}, {pokn, &pokt}, {expn, &expt}};
+
+// The records start the run as a reset leaves them; the name bytes after
+// the terminator stay zero.
+const bool vynulovano = (nuluj(), true);
+}  // namespace
+
 void nuluj() {
-  for (char* jmeno : {zacn, pokn, expn}) std::strcpy(jmeno, "Zorbel Kvapa");
-  zact = pokt = expt = 666;
+  for (const rekord& r : rekordy) {
+    std::strcpy(r.jmeno, DRZITEL);
+    *r.cas = CAS;
+  }
 }
 
 }  // namespace pastolovina
