@@ -75,14 +75,10 @@ void barvycisel() {
         if (uvnitr(tzmenit(co), x, y)) vyberradek(tzmenit(co), co, comenime, x, y, takt);
       } else {
         const tlacitko& t = co == OK ? ok : zpet;
-        if (!uvnitr(t, x, y)) continue;
-        podrz(t, x, y);
-        if (leftbutton() != 1) {
-          konec = true;
-          if (co == OK)
-            for (int k = 0; k < 8; ++k) *cisla[k] = static_cast<std::int16_t>(m[k]);
-        }
-        zvedni(t);
+        if (!uvnitr(t, x, y) || !klik(t, x, y)) continue;
+        konec = true;
+        if (co == OK)
+          for (int k = 0; k < 8; ++k) *cisla[k] = static_cast<std::int16_t>(m[k]);
       }
     }
   }

@@ -14,14 +14,6 @@ namespace pastolovina {
 namespace {
 constexpr tlacitko ano = {220, 160, 280, 180, 225, 165, " O.K."};
 constexpr tlacitko ne = {360, 160, 420, 180, 365, 165, "Zpet"};
-
-// The answer is looked at before the button is redrawn raised.
-bool odpoved(const tlacitko& t, int& x, int& y) {
-  podrz(t, x, y);
-  const bool pusteno = leftbutton() != 1;
-  zvedni(t);
-  return pusteno;
-}
 }  // namespace
 
 void resettodefault() {
@@ -39,11 +31,11 @@ void resettodefault() {
     if (leftbutton() != 1) continue;
     int x = getmousex();
     int y = getmousey();
-    if (uvnitr(ano, x, y) && odpoved(ano, x, y)) {
+    if (uvnitr(ano, x, y) && klik(ano, x, y)) {
       konec = true;
       nastavit = true;
     }
-    if (uvnitr(ne, x, y) && odpoved(ne, x, y)) {
+    if (uvnitr(ne, x, y) && klik(ne, x, y)) {
       konec = true;
       nastavit = false;
     }

@@ -59,8 +59,8 @@ void upravuj(const trojradek& e) {
     }
     for (int r = 1; r <= 3; ++r)
       if (uvnitr(zmenit(r), x, y)) vyberradek(zmenit(r), r, comenime, x, y, akt);
-    // "O.K." and "Zpet" look at the release before they redraw themselves,
-    // so a committed "O.K." comes back up already in the new colours.
+    // Not klik: "O.K." takes the colours before it redraws itself raised,
+    // so in the raised-button editor it comes back up in the new colours.
     if (uvnitr(ok, x, y)) {
       podrz(ok, x, y);
       if (leftbutton() != 1) {
@@ -69,11 +69,7 @@ void upravuj(const trojradek& e) {
       }
       zvedni(ok);
     }
-    if (uvnitr(zpet, x, y)) {
-      podrz(zpet, x, y);
-      if (leftbutton() != 1) konec = true;
-      zvedni(zpet);
-    }
+    if (uvnitr(zpet, x, y) && klik(zpet, x, y)) konec = true;
   }
 }
 

@@ -88,10 +88,7 @@ void ukaz(const textovka& t) {
     if (leftbutton() != 1) continue;
     int x = getmousex();
     int y = getmousey();
-    if (!uvnitr(ok, x, y)) continue;
-    podrz(ok, x, y);
-    if (leftbutton() != 1) stisk = true;
-    zvedni(ok);
+    if (uvnitr(ok, x, y) && klik(ok, x, y)) stisk = true;
   }
 }
 }  // namespace
