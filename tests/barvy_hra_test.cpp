@@ -5,12 +5,9 @@
 
 #include "game_skript.h"
 
-namespace {
-std::string mys(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-}  // namespace
-
 TEST(DigitEditor, TheNextGameShowsDigitOneInItsNewColour) {
   using testy::klik;
+  using testy::mys;
   const testy::deska d = testy::rozlozeni(1000000000, 10, 10, 30);
   int jx, jy, dx, dy;
   ASSERT_TRUE(d.najdi(1, jx, jy));

@@ -13,13 +13,13 @@
 #include "skript.h"
 #include "ui/mys.h"
 
+using testy::klik;
+using testy::mys;
 using testy::nacti;
 using testy::snimek;
 namespace md = pastolovina::mouse_driver;
 
 namespace {
-std::string mys(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-std::string klik(int x, int y) { return mys(x, y) + "press left\nrelease left\n"; }
 // The colours menu's entry n (1 to 7), a palette swatch (0 to 15), the rows'
 // "Zmenit" of the three-row editors (1 to 3) and of the digit editor (1 to 8).
 std::string polozka(int n) { return klik(60, 50 * n + 4); }
@@ -69,10 +69,7 @@ TEST(ColoursMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
     outtextxy(50, 50 * n, texty[n - 1]);
     line(45, 50 * n + 8, 55 + 8 * static_cast<int>(std::strlen(texty[n - 1])), 50 * n + 8);
   }
-  int rozdil = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) rozdil += s.at(x, y) != platform::pixel(x, y);
-  EXPECT_EQ(rozdil, 0);
+  EXPECT_TRUE(testy::shoda(s));
 }
 
 TEST(ColoursMenu, LightsOnlyTheEntryStrictlyOverItsText) {

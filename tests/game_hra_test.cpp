@@ -122,11 +122,10 @@ TEST_F(Game, TheCellUnderThePointerAtTheReleaseIsUncovered) {
   for (int x = 9; x >= 0 && cx < 0; --x)
     for (int y = 9; y >= 0 && cx < 0; --y)
       if (!d.mina[x][y] && d.pocet(x, y) > 0) cx = x, cy = y;
-  const std::string sk = dohry() + "move " + std::to_string(d.stredx(ax)) + " " + std::to_string(d.stredy(ay)) +
-                         "\npress left\nshot a.png\nmove " + std::to_string(d.stredx(bx)) + " " +
-                         std::to_string(d.stredy(by)) + "\nshot b.png\nrelease left\nshot r.png\n" +
-                         "move " + std::to_string(d.stredx(cx)) + " " + std::to_string(d.stredy(cy)) +
-                         "\npress left\nmove 100 300\nrelease left\nshot off.png\n" + konecadomenu();
+  const std::string sk = dohry() + mys(d.stredx(ax), d.stredy(ay)) + "press left\nshot a.png\n" +
+                         mys(d.stredx(bx), d.stredy(by)) + "shot b.png\nrelease left\nshot r.png\n" +
+                         mys(d.stredx(cx), d.stredy(cy)) + "press left\nmove 100 300\nrelease left\nshot off.png\n" +
+                         konecadomenu();
   auto b = hraj(n, sk);
   EXPECT_EQ(b.status, 0) << b.err;
   auto sa = nacti(b.dir + "/a.png"), sb = nacti(b.dir + "/b.png"), sr = nacti(b.dir + "/r.png"),
@@ -151,8 +150,8 @@ TEST_F(Game, TheCellUnderThePointerAtTheReleaseIsUncovered) {
 TEST_F(Game, DraggingFromTheBoardOntoKonecAbandonsTheGame) {
   int x, y;
   ASSERT_TRUE(d.najdi(-1, x, y));
-  auto b = hraj(n, dohry() + "move " + std::to_string(d.stredx(x)) + " " + std::to_string(d.stredy(y)) +
-                       "\npress left\nmove 400 400\nmove 605 460\nshot held.png\nrelease left\nshot k.png\n" +
+  auto b = hraj(n, dohry() + mys(d.stredx(x), d.stredy(y)) +
+                       "press left\nmove 400 400\nmove 605 460\nshot held.png\nrelease left\nshot k.png\n" +
                        domenu_akonec());
   EXPECT_EQ(b.status, 0) << b.err;
   auto h = nacti(b.dir + "/held.png"), k = nacti(b.dir + "/k.png");
@@ -166,8 +165,8 @@ TEST_F(Game, DraggingFromTheBoardOntoKonecAbandonsTheGame) {
 TEST_F(Game, TheRightButtonJoiningAHeldLeftUncoversAtOnce) {
   int x, y;
   ASSERT_TRUE(d.najdi(2, x, y));
-  auto b = hraj(n, dohry() + "move " + std::to_string(d.stredx(x)) + " " + std::to_string(d.stredy(y)) +
-                       "\npress left\npress right\nshot both.png\nrelease right\nrelease left\nshot r.png\n" +
+  auto b = hraj(n, dohry() + mys(d.stredx(x), d.stredy(y)) +
+                       "press left\npress right\nshot both.png\nrelease right\nrelease left\nshot r.png\n" +
                        konecadomenu());
   EXPECT_EQ(b.status, 0) << b.err;
   auto both = nacti(b.dir + "/both.png"), r = nacti(b.dir + "/r.png");
@@ -223,8 +222,7 @@ TEST_F(Game, FlagQuestionMarkFlagAndTheMinesReadOutThatStopsAtZero) {
   for (int i = 0; i < 10; ++i) sk += klik(e.stredx(cell(i).first), e.stredy(cell(i).second), "right");
   sk += "shot ten.png\n";
   // The eleventh flag, with the button held for a while: one change per press.
-  sk += "move " + std::to_string(e.stredx(cell(10).first)) + " " + std::to_string(e.stredy(cell(10).second)) +
-        "\npress right\nwait 300\nrelease right\nshot eleven.png\n";
+  sk += mys(e.stredx(cell(10).first), e.stredy(cell(10).second)) + "press right\nwait 300\nrelease right\nshot eleven.png\n";
   sk += klik(e.stredx(0), e.stredy(0), "right") + "shot minus1.png\n";
   sk += klik(e.stredx(1), e.stredy(0), "right") + "shot minus2.png\n";
   sk += klik(e.stredx(0), e.stredy(0), "right") + "shot again.png\n";

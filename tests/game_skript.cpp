@@ -69,10 +69,6 @@ deska rozlozeni(long cas, int sirka, int vyska, int miny) {
   return d;
 }
 
-std::string klik(int x, int y, const char* tlacitko) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + tlacitko + "\nrelease " + tlacitko + "\n";
-}
-
 std::string dohry() { return klik(300, 45) + klik(270, 290); }
 
 std::string vyhraj(const deska& d) {

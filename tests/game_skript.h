@@ -34,7 +34,6 @@ struct deska {
 deska rozlozeni(long cas, int sirka, int vyska, int miny);
 
 // Script pieces.
-std::string klik(int x, int y, const char* tlacitko = "left");
 // From the main menu through "Nova hra" and the new game dialog's "O.K." into the game.
 std::string dohry();
 // A left click on every free cell, which wins the game.

@@ -7,13 +7,16 @@
 #include "platform/graphics.h"
 #include "skript.h"
 
+using testy::klik;
+using testy::mys;
 using testy::nacti;
+using testy::shoda;
 using testy::snimek;
 
 namespace {
 // No last.cfg in a fresh folder: start-up asks for a key first.
 // Then "Informace" in the main menu.
-const std::string doinfa = "key 32\nmove 300 205\npress left\nrelease left\n";
+const std::string doinfa = "key 32\n" + klik(300, 205);
 
 testy::beh spust(const std::string& zbytek) { return testy::spust(doinfa + zbytek); }
 
@@ -36,14 +39,6 @@ void reference(const std::vector<text>& texty, int barva, bool smazat = true) {
   for (const text& t : texty) outtextxy(t.x, t.y, t.s);
 }
 
-// Pixels of the rectangle where the screenshot differs from the reference.
-int rozdil(const snimek& s, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) n += s.at(x, y) != pastolovina::platform::pixel(x, y);
-  return n;
-}
-
 // Colour of each entry's underline, entries 1 to 4.
 std::vector<int> podtrzeni(const snimek& s) { return {s.at(95, 78), s.at(95, 118), s.at(95, 158), s.at(95, 198)}; }
 
@@ -61,7 +56,7 @@ TEST(InfoMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
   pastolovina::line(90, 118, 200, 118);
   pastolovina::line(90, 158, 180, 158);
   pastolovina::line(90, 198, 170, 198);
-  EXPECT_EQ(rozdil(s, 0, 0, 639, 479), 0);
+  EXPECT_TRUE(shoda(s));
 }
 
 TEST(InfoMenu, LightsOnlyTheEntryStrictlyUnderThePointer) {
@@ -74,8 +69,7 @@ TEST(InfoMenu, LightsOnlyTheEntryStrictlyUnderThePointer) {
   };
   std::string skript;
   for (size_t i = 0; i < std::size(pripady); ++i)
-    skript += "move " + std::to_string(pripady[i].x) + " " + std::to_string(pripady[i].y) + "\nshot " +
-              std::to_string(i) + ".png\n";
+    skript += mys(pripady[i].x, pripady[i].y) + "shot " + std::to_string(i) + ".png\n";
   auto b = spust(skript);
   EXPECT_EQ(b.status, 3);
   for (size_t i = 0; i < std::size(pripady); ++i) {
@@ -122,10 +116,10 @@ TEST(InfoMenu, EachScreenIsChosenOnThePressAndLeadsBackToTheMenu) {
     ASSERT_TRUE(held.ok() && back.ok()) << o.nadpis.s;
     // Shown while the press that chose it is still held.
     reference({o.nadpis}, pastolovina::BLUE);
-    EXPECT_EQ(rozdil(held, 0, 0, 639, 20), 0) << o.nadpis.s;
+    EXPECT_TRUE(shoda(held, 0, 0, 639, 20)) << o.nadpis.s;
     if (o.telo) {
       reference(*o.telo, pastolovina::DARKGRAY);
-      EXPECT_EQ(rozdil(held, 0, 21, 639, 410), 0) << o.nadpis.s;
+      EXPECT_TRUE(shoda(held, 0, 21, 639, 410)) << o.nadpis.s;
     }
     EXPECT_EQ(held.at(300, 420), 7) << o.nadpis.s;  // "O.K." raised
     EXPECT_EQ(held.at(340, 440), 0) << o.nadpis.s;

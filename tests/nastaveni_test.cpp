@@ -8,13 +8,15 @@
 #include "skript.h"
 
 using namespace pastolovina;
+using testy::klik;
 using testy::nacti;
+using testy::shoda;
 using testy::snimek;
 
 namespace {
-const std::string NASTAVENI = "move 300 125\npress left\nrelease left\n";
-const std::string OK = "move 320 410\npress left\nrelease left\n";
-const std::string KONEC = "move 300 445\npress left\nrelease left\n";
+const std::string NASTAVENI = klik(300, 125);
+const std::string OK = klik(320, 410);
+const std::string KONEC = klik(300, 445);
 
 struct deska {
   int w, h, m;
@@ -50,19 +52,7 @@ deska behdeska(deska d, const std::string& radky) {
 // then waits out the pause the step may still be in: input that comes during
 // a pause is not seen.
 std::string drz(int x, int y, int ms) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nwait " + std::to_string(ms - 20) +
-         "\nrelease left\nwait 300\n";
-}
-
-// Whether the screenshot's rectangle equals the same rectangle of the in-process picture.
-::testing::AssertionResult shoda(const snimek& s, int x1, int y1, int x2, int y2) {
-  if (!s.ok()) return ::testing::AssertionFailure() << "no screenshot";
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (s.at(x, y) != platform::pixel(x, y))
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << s.at(x, y) << ", not "
-                                             << int(platform::pixel(x, y));
-  return ::testing::AssertionSuccess();
+  return testy::mys(x, y) + "press left\nwait " + std::to_string(ms - 20) + "\nrelease left\nwait 300\n";
 }
 
 void podklad(int barva) {
@@ -92,12 +82,12 @@ void podklad(int barva) {
   return shoda(s, 501, 250, 539, 350);
 }
 
-// Raised: light grey top-left corner, black bottom-right; pressed the other way round.
-bool zvednute(const snimek& s, int x1, int y1, int x2, int y2) {
-  return s.at(x1, y1) == LIGHTGRAY && s.at(x2, y2) == BLACK && s.at(x1 + 1, y1 + 1) == DARKGRAY;
+// A button raised or pressed, with its dark grey face.
+bool zvednutetlacitko(const snimek& s, int x1, int y1, int x2, int y2) {
+  return testy::zvednute(s, x1, y1, x2, y2) && s.at(x1 + 1, y1 + 1) == DARKGRAY;
 }
-bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2) {
-  return s.at(x1, y1) == BLACK && s.at(x2, y2) == LIGHTGRAY && s.at(x1 + 1, y1 + 1) == DARKGRAY;
+bool zamacknutetlacitko(const snimek& s, int x1, int y1, int x2, int y2) {
+  return testy::zamacknute(s, x1, y1, x2, y2) && s.at(x1 + 1, y1 + 1) == DARKGRAY;
 }
 
 const deska VYCHOZI{10, 10, 30};
@@ -124,7 +114,7 @@ TEST(SettingsScreen, DrawsHeadingRowsButtonsAndValues) {
                   {540, 290, 560, 310, "+"},    {480, 330, 500, 350, "-"},    {540, 330, 560, 350, "+"},
                   {300, 400, 340, 420, "O.K."}};
   for (const auto& t : tlacitka) {
-    EXPECT_TRUE(zvednute(s, t.x1, t.y1, t.x2, t.y2)) << t.x1 << ", " << t.y1;
+    EXPECT_TRUE(zvednutetlacitko(s, t.x1, t.y1, t.x2, t.y2)) << t.x1 << ", " << t.y1;
     EXPECT_TRUE(text(s, t.x1 + 5, t.y1 + 5, t.t, BLACK, DARKGRAY)) << t.x1 << ", " << t.y1;
   }
   EXPECT_TRUE(hodnoty(s, VYCHOZI));
@@ -137,13 +127,12 @@ TEST(SettingsScreen, APresetAppliesItsBoardAtOnce) {
     deska d;
   } predvolby[] = {{100, {8, 8, 10}}, {140, {16, 16, 40}}, {180, {30, 16, 99}}};
   for (const auto& p : predvolby) {
-    const std::string klik = "move 520 " + std::to_string(p.y) + "\npress left\nrelease left\nshot s.png\n";
-    auto b = behnastaveni(VYCHOZI, klik + OK + KONEC);
+    auto b = behnastaveni(VYCHOZI, klik(520, p.y) + "shot s.png\n" + OK + KONEC);
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(ulozena(b), p.d);
     auto s = nacti(b.dir + "/s.png");
     EXPECT_TRUE(hodnoty(s, p.d)) << p.d;
-    EXPECT_TRUE(zvednute(s, 500, p.y - 10, 540, p.y + 10)) << p.d;
+    EXPECT_TRUE(zvednutetlacitko(s, 500, p.y - 10, 540, p.y + 10)) << p.d;
   }
 }
 
@@ -152,9 +141,9 @@ TEST(SettingsScreen, APresetSlidOffBeforeTheReleaseAppliesNothing) {
                                      KONEC);
   EXPECT_EQ(ulozena(b), VYCHOZI);
   auto down = nacti(b.dir + "/down.png"), up = nacti(b.dir + "/up.png");
-  EXPECT_TRUE(zamacknute(down, 500, 90, 540, 110));
+  EXPECT_TRUE(zamacknutetlacitko(down, 500, 90, 540, 110));
   EXPECT_TRUE(text(down, 505, 95, "O.K.", LIGHTGRAY, DARKGRAY));
-  EXPECT_TRUE(zvednute(up, 500, 90, 540, 110));
+  EXPECT_TRUE(zvednutetlacitko(up, 500, 90, 540, 110));
   EXPECT_TRUE(hodnoty(up, VYCHOZI));
 }
 
@@ -195,10 +184,10 @@ TEST(SettingsScreen, TheDisplayFollowsEveryStepWhileTheButtonIsDown) {
                                  "shot c.png\n");
   auto a = nacti(b.dir + "/a.png"), bb = nacti(b.dir + "/b.png"), c = nacti(b.dir + "/c.png");
   EXPECT_TRUE(hodnoty(a, {11, 10, 30}));
-  EXPECT_TRUE(zamacknute(a, 540, 290, 560, 310));
+  EXPECT_TRUE(zamacknutetlacitko(a, 540, 290, 560, 310));
   EXPECT_TRUE(text(a, 545, 295, "+", LIGHTGRAY, DARKGRAY));
   EXPECT_TRUE(hodnoty(bb, {12, 10, 30}));
-  EXPECT_TRUE(zvednute(c, 540, 290, 560, 310));
+  EXPECT_TRUE(zvednutetlacitko(c, 540, 290, 560, 310));
   EXPECT_TRUE(text(c, 545, 295, "+", BLACK, DARKGRAY));
 }
 
@@ -208,13 +197,13 @@ TEST(SettingsScreen, SlidingOffAHeldStepperStopsItAfterOneMoreStep) {
   auto b = behnastaveni(VYCHOZI, "move 550 260\npress left\nwait 260\nmove 600 260\nwait 500\nshot s.png\nrelease left\n" +
                                      OK + KONEC);
   EXPECT_EQ(ulozena(b), (deska{10, 10, 33}));
-  EXPECT_TRUE(zvednute(nacti(b.dir + "/s.png"), 540, 250, 560, 270));
+  EXPECT_TRUE(zvednutetlacitko(nacti(b.dir + "/s.png"), 540, 250, 560, 270));
 }
 
 TEST(SettingsScreen, ARefusedStepStillPressesTheButton) {
   auto b = behnastaveni({10, 10, 1}, "move 490 260\npress left\nwait 100\nshot s.png\nrelease left\nwait 300\n" + OK + KONEC);
   auto s = nacti(b.dir + "/s.png");
-  EXPECT_TRUE(zamacknute(s, 480, 250, 500, 270));
+  EXPECT_TRUE(zamacknutetlacitko(s, 480, 250, 500, 270));
   EXPECT_TRUE(hodnoty(s, {10, 10, 1}));
   EXPECT_EQ(ulozena(b), (deska{10, 10, 1}));
 }
@@ -223,7 +212,7 @@ TEST(SettingsScreen, TheLastOKLeavesOnlyWhenReleasedOverItself) {
   auto b = behnastaveni(VYCHOZI, "move 320 410\npress left\nmove 320 440\nrelease left\nshot s.png\n" + KONEC);
   EXPECT_EQ(b.status, 3);  // "Konec" is no button of this screen
   auto s = nacti(b.dir + "/s.png");
-  EXPECT_TRUE(zvednute(s, 300, 400, 340, 420));
+  EXPECT_TRUE(zvednutetlacitko(s, 300, 400, 340, 420));
   EXPECT_TRUE(text(s, 250, 1, "Nastaveni", BLUE, BLACK));
 
   auto zpet = behnastaveni(VYCHOZI, OK + "shot m.png\n");

@@ -9,10 +9,6 @@ using namespace testy;
 
 namespace {
 constexpr long S = 1000000000;
-
-std::string pohyb(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-bool zvednute(const snimek& s, int x1, int y1, int x2, int y2) { return s.at(x1, y1) == 7 && s.at(x2, y2) == 0; }
-bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2) { return s.at(x1, y1) == 0 && s.at(x2, y2) == 7; }
 }  // namespace
 
 // A button of the end dialog held and dragged off springs back up, held
@@ -27,8 +23,8 @@ TEST(EndDialogDrag, LeavingAButtonBeforeTheReleaseChoosesNothing) {
     const auto& t = tlacitka[i];
     const int x = (t.x1 + t.x2) / 2;
     const std::string n = std::to_string(i);
-    sk += pohyb(x, DIALOGY) + "press left\nshot down" + n + ".png\n" + pohyb(x, 120) + "shot off" + n + ".png\n" +
-          pohyb(x, DIALOGY) + "shot back" + n + ".png\n" + pohyb(x, 120) + "release left\nwait 100\nshot stays" + n +
+    sk += mys(x, DIALOGY) + "press left\nshot down" + n + ".png\n" + mys(x, 120) + "shot off" + n + ".png\n" +
+          mys(x, DIALOGY) + "shot back" + n + ".png\n" + mys(x, 120) + "release left\nwait 100\nshot stays" + n +
           ".png\n";
   }
   auto b = hraj(nastaveni{}, sk + klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY), S);
@@ -57,8 +53,8 @@ TEST(BoardDrag, SlidingOntoTheBoardWithTheButtonHeldStartsAHold) {
   int x, y;
   ASSERT_TRUE(d.najdi(-1, x, y));
   const int x0 = d.xok() + 15 * x, y0 = d.yok() + 15 * y;
-  auto b = hraj(nastaveni{}, dohry() + pohyb(100, 100) + "press left\nshot out.png\n" +
-                                 pohyb(d.stredx(x), d.stredy(y)) + "shot held.png\nrelease left\nshot up.png\n" +
+  auto b = hraj(nastaveni{}, dohry() + mys(100, 100) + "press left\nshot out.png\n" +
+                                 mys(d.stredx(x), d.stredy(y)) + "shot held.png\nrelease left\nshot up.png\n" +
                                  klik(KONECX, KONECY) + klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY),
                 S);
   ASSERT_EQ(b.status, 0) << b.err;

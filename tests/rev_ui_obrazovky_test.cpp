@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,9 @@
 #include "skript.h"
 
 using namespace pastolovina;
+using testy::klik;
+using testy::mys;
+using testy::shoda;
 using testy::snimek;
 
 namespace {
@@ -39,8 +41,6 @@ testy::beh spust(const std::string& skript) {
   return testy::spust(skript, dir);
 }
 
-std::string mys(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-std::string klik(int x, int y) { return mys(x, y) + "press left\nrelease left\n"; }
 const std::string dobarev = klik(300, 285);  // "Barvy" in the main menu
 const std::string doinfa = klik(300, 205);   // "Informace"
 
@@ -79,20 +79,6 @@ void paleta() {
     setfillstyle(SOLID_FILL, i);
     bar(x + 1, 301, x + 19, 319);
   }
-}
-
-// Differing pixels of the rectangle, with the first few named.
-::testing::AssertionResult shoda(const snimek& s, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479) {
-  if (!s.ok()) return ::testing::AssertionFailure() << "no screenshot";
-  int n = 0;
-  std::ostringstream kde;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (s.at(x, y) != platform::pixel(x, y)) {
-        if (n++ < 5) kde << " (" << x << "," << y << "): " << s.at(x, y) << " not " << int(platform::pixel(x, y));
-      }
-  if (n == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << n << " pixels differ:" << kde.str();
 }
 
 // The main menu.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/graphics.h"
+#include "records/soubor.h"
 
 namespace testy {
 
@@ -64,6 +65,39 @@ snimek nacti(const std::string& png_path) {
     s.px[i] = static_cast<std::uint8_t>(found);
   }
   return s;
+}
+
+std::string mys(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+
+std::string klik(int x, int y, const char* tlacitko) {
+  return mys(x, y) + "press " + tlacitko + "\nrelease " + tlacitko + "\n";
+}
+
+::testing::AssertionResult shoda(const snimek& s, int x1, int y1, int x2, int y2) {
+  if (!s.ok()) return ::testing::AssertionFailure() << "no screenshot";
+  int n = 0;
+  std::ostringstream kde;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (s.at(x, y) != pastolovina::platform::pixel(x, y)) {
+        if (n++ < 5) kde << " (" << x << "," << y << "): " << s.at(x, y) << " not " << int(pastolovina::platform::pixel(x, y));
+      }
+  if (n == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << n << " pixels differ:" << kde.str();
+}
+
+bool zvednute(const snimek& s, int x1, int y1, int x2, int y2) {
+  return s.at(x1, y1) == pastolovina::LIGHTGRAY && s.at(x2, y2) == pastolovina::BLACK;
+}
+
+bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2) {
+  return s.at(x1, y1) == pastolovina::BLACK && s.at(x2, y2) == pastolovina::LIGHTGRAY;
+}
+
+std::string obraz() {
+  unsigned char data[pastolovina::DELKACFG];
+  pastolovina::zabal(data);
+  return std::string(reinterpret_cast<char*>(data), pastolovina::DELKACFG);
 }
 
 }  // namespace testy

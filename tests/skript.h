@@ -1,5 +1,7 @@
-// Test helpers: run the headless program on a script in a fresh folder and read its screenshots.
+// Test helpers: run the headless program on a script in a fresh folder, write its script lines and read its screenshots.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -29,6 +31,21 @@ struct snimek {
   bool ok() const { return px.size() == 640 * 480; }
 };
 snimek nacti(const std::string& png_path);
+
+// Script lines: the pointer moved to (x, y); a click there, the button pressed and released.
+std::string mys(int x, int y);
+std::string klik(int x, int y, const char* tlacitko = "left");
+
+// Whether the screenshot's rectangle equals the same rectangle of the picture
+// drawn in this process; a failure counts the differing pixels and names the first few.
+::testing::AssertionResult shoda(const snimek& s, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479);
+// A bevelled rectangle in the built-in colours, by its two corner pixels:
+// raised, light grey at the top left and black at the bottom right; pressed, the other way round.
+bool zvednute(const snimek& s, int x1, int y1, int x2, int y2);
+bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2);
+
+// The 138 bytes of last.cfg that the stored variables make now.
+std::string obraz();
 
 std::string soubor(const std::string& path);                     // whole file, binary
 void zapis(const std::string& path, const std::string& bytes);  // write whole file

@@ -21,6 +21,7 @@
 #include "skript.h"
 
 using namespace pastolovina;
+using testy::obraz;
 
 namespace {
 const std::string ZPRAVA = "Saving ...Nelze zapisovat na disk, informace se neukladaji ...";
@@ -53,12 +54,6 @@ void novehodnoty() {
   vsirkapole = 16, vvyskapole = 16, vpocetmin = 40;
   std::strcpy(pokn, "Nova Jmena");
   pokt = 42;
-}
-
-std::string obraz() {
-  unsigned char data[DELKACFG];
-  zabal(data);
-  return std::string(reinterpret_cast<char*>(data), DELKACFG);
 }
 
 std::string precti(int fd) {

@@ -19,12 +19,13 @@ using namespace pastolovina;
 using kontrola::cislo;
 using kontrola::nastavcislo;
 using kontrola::vestavene;
+using testy::obraz;
 using testy::soubor;
 using testy::spust;
 using testy::zapis;
 
 namespace {
-const char* const KONEC = "move 300 445\npress left\nrelease left\n";
+const std::string KONEC = testy::klik(300, 445);
 const std::string ZPRAVA = "Nelze otevrit soubor last.cfg, nenactou se posledni informace ...";
 const std::string SBOHEM = "A to je vse pratele ...";
 
@@ -39,12 +40,6 @@ std::string jiny() {
   s += std::string("\x82\xA1\0\xFF\x01", 5) + std::string(25, 'q');
   for (int v : {65535, 0, 123}) kontrola::pridejcislo(s, v);
   return s;
-}
-
-std::string obraz() {
-  unsigned char data[DELKACFG];
-  zabal(data);
-  return std::string(reinterpret_cast<char*>(data), DELKACFG);
 }
 
 void nacti(const std::string& s) { rozbal(reinterpret_cast<const unsigned char*>(s.data()), s.size()); }
