@@ -1,5 +1,6 @@
 // The colours menu: seven underlined entries that light up under the pointer, and the screens they lead to.
 #include "colours/editory.h"
+#include "colours/paleta.h"
 #include "colours/schema.h"
 #include "platform/graphics.h"
 #include "ui/mys.h"
@@ -49,9 +50,7 @@ void obrazovka() {
   bar(0, 0, 640, 480);
   // The editors and the restore dialog set no text style of their own.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  setcolor(bnadpis);
-  outtextxy(200, 1, "Hra  \"Pastolovina\" - Nastaveni barev");
-  setcolor(bvtext);
+  nadpis("Hra  \"Pastolovina\" - Nastaveni barev");
   for (const polozka& p : polozky) nakresli(p);
   showmouse();
 }

@@ -30,9 +30,7 @@ void nakresli(const int m[8]) {
   hidemouse();
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);
-  setcolor(bnadpis);
-  outtextxy(200, 1, "Barvy - \"barvy cisel\"");
-  setcolor(bvtext);
+  nadpis("Barvy - \"barvy cisel\"");
   for (int k = 1; k <= 8; ++k) outtextxy(popiskyx, radekcisla(k), popisky[k - 1]);
   setcolor(bpozadi - 1);
   for (int k = 1; k <= 8; ++k) tnahledokraj(k);
@@ -62,10 +60,8 @@ void barvycisel() {
   }
   nakresli(m);
   while (!konec) {
-    if (leftbutton() != 1) continue;
-    int x = getmousex();
-    int y = getmousey();
-    const int barv = jakabarva();
+    int x, y, barv;
+    if (!stisknuto(x, y, barv)) continue;
     if (barv != 16) {
       if (1 <= comenime && comenime <= 8) m[comenime - 1] = barv;
       tobnov(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]);

@@ -37,6 +37,20 @@ int jakabarva() {
   return 16;
 }
 
+bool stisknuto(int& x, int& y, int& barva) {
+  if (leftbutton() != 1) return false;
+  x = getmousex();
+  y = getmousey();
+  barva = jakabarva();
+  return true;
+}
+
+void nadpis(const char* text) {
+  setcolor(bnadpis);
+  outtextxy(200, 1, text);
+  setcolor(bvtext);
+}
+
 void nahled(int r, int barva) {
   const int y = nahledy1 + krokradku * (r - 1);
   setcolor(CYAN);

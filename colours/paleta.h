@@ -16,6 +16,12 @@ constexpr int mezerax = 15;   // gap between neighbouring outlines
 void paleta();
 // The colour whose swatch face holds the pointer (read here), 16 for none.
 int jakabarva();
+// One pass of an editor's poll loop: false while the left button is not
+// held; else x and y read, then the colour under the pointer from jakabarva.
+bool stisknuto(int& x, int& y, int& barva);
+// The heading at the top of the colours menu or an editor, in the heading
+// colour; leaves the passive text colour set for the labels after it.
+void nadpis(const char* text);
 
 // Editors with three or four rows (button and text colours), rows 1 to 4.
 void nahled(int r, int barva);       // outline in CYAN, then the face

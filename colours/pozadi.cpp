@@ -28,9 +28,7 @@ void nakresli() {
   hidemouse();
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);
-  setcolor(bnadpis);
-  outtextxy(200, 1, "Barvy - \"barva pozadi\"");
-  setcolor(bvtext);
+  nadpis("Barvy - \"barva pozadi\"");
   outtextxy(150, 100, "Barva pozadi: ");
   // The outline keeps the old background's colour minus one, whatever is picked.
   setcolor(bpozadi - 1);
@@ -50,11 +48,9 @@ void barvapozadi() {
   }
   nakresli();
   while (!konec) {
-    if (leftbutton() != 1) continue;
-    int x = getmousex();
-    int y = getmousey();
+    int x, y, barv;
+    if (!stisknuto(x, y, barv)) continue;
     // The single row is always the one being changed.
-    const int barv = jakabarva();
     if (barv != 16) {
       mpozadi = barv;
       hidemouse();

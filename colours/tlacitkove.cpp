@@ -24,9 +24,7 @@ void nakresli(const trojradek& e) {
   // The press that chose this editor in the colours menu ends here without acting.
   while (leftbutton() == 1) {
   }
-  setcolor(bnadpis);
-  outtextxy(200, 1, e.nadpis);
-  setcolor(bvtext);
+  nadpis(e.nadpis);
   for (int r = 1; r <= 4; ++r)
     if (e.popisky[r - 1] != nullptr) outtextxy(popiskyx, popisek1y + krokradku * (r - 1), e.popisky[r - 1]);
   for (int r = 1; r <= 3; ++r) {
@@ -48,11 +46,9 @@ void upravuj(const trojradek& e) {
   int comenime = 0;
   nakresli(e);
   while (!konec) {
-    if (leftbutton() != 1) continue;
-    int x = getmousex();
-    int y = getmousey();
+    int x, y, barv;
+    if (!stisknuto(x, y, barv)) continue;
     // The palette acts while the press is held: dragging across it previews each colour.
-    const int barv = jakabarva();
     if (barv != 16) {
       if (comenime != 0) m[comenime - 1] = barv;
       obnov(m[0], m[1], m[2], e.konst);
