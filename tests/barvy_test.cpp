@@ -73,26 +73,15 @@ TEST(ColoursMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
 }
 
 TEST(ColoursMenu, LightsOnlyTheEntryStrictlyOverItsText) {
-  struct {
-    int x, y, svitici;
-  } pripady[] = {
+  const std::vector<testy::najeti> pripady = {
       {51, 51, 1}, {201, 57, 1},                            // entry 1, 19 characters: 50 < x < 202
       {50, 54, 0}, {202, 54, 0}, {100, 50, 0}, {100, 58, 0},  // first column, end column, top row, underline
       {385, 204, 4}, {386, 204, 0},                          // entry 4, 42 characters
       {137, 254, 5}, {138, 254, 0}, {81, 354, 7}, {82, 354, 0}, {177, 304, 6}, {100, 154, 3}, {100, 104, 2},
   };
-  std::string skript;
-  for (size_t i = 0; i < std::size(pripady); ++i)
-    skript += mys(pripady[i].x, pripady[i].y) + "shot " + std::to_string(i) + ".png\n";
-  auto b = spust(skript);
+  auto b = spust(testy::najezdy(pripady));
   EXPECT_EQ(b.status, 3);
-  for (size_t i = 0; i < std::size(pripady); ++i) {
-    auto s = snimek_z(b, std::to_string(i) + ".png");
-    ASSERT_TRUE(s.ok());
-    std::vector<int> ocekavane = zadne;
-    if (pripady[i].svitici) ocekavane[pripady[i].svitici - 1] = 15;
-    EXPECT_EQ(podtrzeni(s), ocekavane) << pripady[i].x << "," << pripady[i].y;
-  }
+  testy::svitipouze(b, pripady, podtrzeni, zadne);
 }
 
 TEST(ColoursMenu, AnEntryIsChosenOnThePress) {

@@ -60,25 +60,14 @@ TEST(InfoMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
 }
 
 TEST(InfoMenu, LightsOnlyTheEntryStrictlyUnderThePointer) {
-  struct {
-    int x, y, svitici;  // the lit entry, 0 for none
-  } pripady[] = {
+  const std::vector<testy::najeti> pripady = {
       {150, 71, 1}, {150, 77, 1}, {91, 74, 1}, {199, 74, 1},  // just inside
       {150, 70, 0}, {150, 78, 0}, {90, 74, 0}, {200, 74, 0},  // top row, underline row, end columns
       {150, 114, 2}, {179, 154, 3}, {180, 154, 0}, {169, 194, 4}, {170, 194, 0}, {150, 100, 0},
   };
-  std::string skript;
-  for (size_t i = 0; i < std::size(pripady); ++i)
-    skript += mys(pripady[i].x, pripady[i].y) + "shot " + std::to_string(i) + ".png\n";
-  auto b = spust(skript);
+  auto b = spust(testy::najezdy(pripady));
   EXPECT_EQ(b.status, 3);
-  for (size_t i = 0; i < std::size(pripady); ++i) {
-    auto s = snimek_z(b, std::to_string(i) + ".png");
-    ASSERT_TRUE(s.ok());
-    std::vector<int> ocekavane = zadne;
-    if (pripady[i].svitici) ocekavane[pripady[i].svitici - 1] = 15;
-    EXPECT_EQ(podtrzeni(s), ocekavane) << pripady[i].x << "," << pripady[i].y;
-  }
+  testy::svitipouze(b, pripady, podtrzeni, zadne);
 }
 
 TEST(InfoMenu, EachScreenIsChosenOnThePressAndLeadsBackToTheMenu) {

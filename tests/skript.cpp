@@ -100,4 +100,21 @@ std::string obraz() {
   return std::string(reinterpret_cast<char*>(data), pastolovina::DELKACFG);
 }
 
+std::string najezdy(const std::vector<najeti>& body) {
+  std::string s;
+  for (size_t i = 0; i < body.size(); ++i) s += mys(body[i].x, body[i].y) + "shot " + std::to_string(i) + ".png\n";
+  return s;
+}
+
+void svitipouze(const beh& b, const std::vector<najeti>& body, std::vector<int> (*podtrzeni)(const snimek&),
+                const std::vector<int>& zadne) {
+  for (size_t i = 0; i < body.size(); ++i) {
+    auto s = nacti(b.dir + "/" + std::to_string(i) + ".png");
+    ASSERT_TRUE(s.ok());
+    std::vector<int> ocekavane = zadne;
+    if (body[i].svitici) ocekavane[body[i].svitici - 1] = pastolovina::WHITE;
+    EXPECT_EQ(podtrzeni(s), ocekavane) << body[i].x << "," << body[i].y;
+  }
+}
+
 }  // namespace testy

@@ -36,6 +36,19 @@ snimek nacti(const std::string& png_path);
 std::string mys(int x, int y);
 std::string klik(int x, int y, const char* tlacitko = "left");
 
+// Menus whose entries light up under the pointer: a point and the entry
+// (from 1) lit while the pointer rests there, 0 for none.
+struct najeti {
+  int x, y, svitici;
+};
+// Script lines that move the pointer to each point in turn, with the screenshot n.png at the n-th (from 0).
+std::string najezdy(const std::vector<najeti>& body);
+// Checks each of those screenshots of the run: the entries' underline
+// colours, as podtrzeni reads them, are the passive ones (zadne) but for
+// the lit entry's, which is white.
+void svitipouze(const beh& b, const std::vector<najeti>& body, std::vector<int> (*podtrzeni)(const snimek&),
+                const std::vector<int>& zadne);
+
 // Whether the screenshot's rectangle equals the same rectangle of the picture
 // drawn in this process; a failure counts the differing pixels and names the first few.
 ::testing::AssertionResult shoda(const snimek& s, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479);
