@@ -39,9 +39,7 @@ void nakresli() {
   showmouse();
 }
 
-// Press on button n (1..6): the column's horizontal test was made once
-// before the six, so after a hold x may lie outside it and the rows of the
-// buttons further down are still tested.
+// Press on button n (1..6), tested by its rows alone.
 int stisk(int n, int& x, int& y) {
   const tlacitko& t = tlacitka[n - 1];
   if (!(t.y1 < y && y < t.y2)) return 0;
@@ -60,6 +58,8 @@ void najeti(int n, int& x, int& y) {
     x = getmousex();
     y = getmousey();
   }
+  // A main menu label turns black after a hover, whatever the scheme; the
+  // screen drew it in the raised edge colour its button left set.
   setcolor(BLACK);
   hidemouse();
   popisek(t);
@@ -74,6 +74,9 @@ int menu() {
     if (leftbutton() == 1) {
       int x = getmousex();
       int y = getmousey();
+      // The main menu's column test is made once, before the six buttons:
+      // after a hold x may lie outside the column, and the rows of the
+      // buttons further down are still tested.
       if (zactlx < x && x < kontlx) {
         for (int n = 1; n <= 6; ++n) {
           int v = stisk(n, x, y);

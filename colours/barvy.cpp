@@ -48,8 +48,10 @@ void obrazovka() {
   hidemouse();
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);
-  // The editors and the restore dialog set no text style of their own.
+  // A screen that sets no text style inherits the last one: the editors and
+  // the restore dialog set none of their own.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  // Texts are kept as they always were: two spaces after "Hra".
   nadpis("Hra  \"Pastolovina\" - Nastaveni barev");
   for (const polozka& p : polozky) nakresli(p);
   showmouse();
@@ -82,7 +84,7 @@ int barvymenu() {
   obrazovka();
   std::int16_t vyber = 0;
   while (vyber == 0) {
-    // A press already held, or begun away from every entry, chooses nothing.
+    // In the colours menu a press already held, or begun away from every entry, chooses nothing.
     if (leftbutton() == 1) continue;
     int x = getmousex();
     int y = getmousey();
@@ -94,8 +96,8 @@ int barvymenu() {
   return vyber;
 }
 
-// The chosen entry is taken on the press, which is still held as the chosen
-// screen starts: the editors wait for its release, the restore dialog does not.
+// The colours menu takes its entry on the press, which is still held as the
+// chosen screen starts: the editors wait for its release, the restore dialog does not.
 int barvy() {
   int co = 0;
   while (co != 7) {

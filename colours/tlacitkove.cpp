@@ -21,7 +21,8 @@ void nakresli(const trojradek& e) {
   hidemouse();
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);
-  // The press that chose this editor in the colours menu ends here without acting.
+  // The editors meet the held press in their own order: this one clears the
+  // screen, then the press that chose it in the colours menu ends here without acting.
   while (leftbutton() == 1) {
   }
   nadpis(e.nadpis);
@@ -55,8 +56,8 @@ void upravuj(const trojradek& e) {
     }
     for (int r = 1; r <= 3; ++r)
       if (uvnitr(zmenit(r), x, y)) vyberradek(zmenit(r), r, comenime, x, y, akt);
-    // Not klik: "O.K." takes the colours before it redraws itself raised,
-    // so in the raised-button editor it comes back up in the new colours.
+    // The raised-button editor's "O.K." comes back up in the new colours: it
+    // takes them before it redraws itself raised, where klik would redraw first.
     if (uvnitr(ok, x, y)) {
       podrz(ok, x, y);
       if (leftbutton() != 1) {

@@ -33,7 +33,8 @@ struct rekord {
   char* jmeno;
 };
 
-// Texts take the colour the raised panel leaves set.
+// A label drawn right after a button takes its right and bottom edge colour:
+// the texts take the colour the raised panel leaves set.
 void panel(const char* nadpis, const radek* radky, int pocet) {
   tlacven(panelx1, panely1, panelx2, panely2);
   outtextxy(nadpisx, nadpisy, nadpis);
@@ -43,7 +44,7 @@ void panel(const char* nadpis, const radek* radky, int pocet) {
   showmouse();
 }
 
-// A button released over itself stays drawn pressed: the next screen clears it.
+// An end dialog's button released over itself stays drawn pressed: the next screen clears it.
 bool vybran(const tlacitko& t, int& x, int& y) {
   if (!uvnitr(t, x, y)) return false;
   podrz(t, x, y);

@@ -64,6 +64,8 @@ void pripravhru(stav& s) {
   showmouse();
 }
 
+// The first second may end one tick early: the clock counts whole ticks
+// from the one in progress when the game was set up.
 void hlidejcas(const stav& s) {
   const std::int32_t ted = clock();
   std::int32_t t = static_cast<std::int32_t>((ted - s.zacatek) / CLOCKS_PER_SECOND);
@@ -76,7 +78,8 @@ void hlidejcas(const stav& s) {
 
 // While the left button is held on the board, the cell under the pointer
 // looks pressed; it pops up when the pointer moves to another cell or the
-// button is let go (or the right button joins it).
+// button is let go. The right button joining a held left uncovers at once:
+// leftbutton no longer sees the left button held alone.
 void podrzbunku(int& x, int& y, int& kx, int& ky) {
   while (leftbutton() == 1 && napoli(kx, ky)) {
     cti(x, y, kx, ky);
@@ -125,8 +128,8 @@ void levetlacitko(stav& s) {
     stiskkonce(s);
 }
 
-// Flag, then "?" (an ordinary covered cell with a blue mark), then flag
-// again; one change per press. An uncovered cell keeps its flag for good.
+// Right clicks go flag, "?", flag: the "?" is an ordinary covered cell with
+// a blue mark; one change per press. An uncovered cell keeps its flag for good.
 void pravetlacitko() {
   if (rightbutton() != 1) return;
   int x, y, kx, ky;
@@ -171,7 +174,8 @@ void zarad() {
 void vzm() {
   setcolor(WHITE);
   const int n = vpocetmin - kolikoznaceno();
-  if (n < 0) return;  // more flags than mines: the read-out keeps its last value
+  // More flags than mines leave the mines read-out as it was.
+  if (n < 0) return;
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, zbyvabarx2, zbyvabary2);
   char cislo[12];

@@ -10,7 +10,7 @@
 namespace pastolovina {
 
 namespace {
-// Passive and lit entries keep these colours whatever the colour scheme says.
+// Some colours are fixed: passive and lit entries keep these whatever the colour scheme says.
 constexpr int bpasivni = DARKGRAY, bsvitici = WHITE;
 constexpr int zacx = 100;    // x of every entry's text
 constexpr int podtrhx = 90;  // where every underline starts
@@ -57,7 +57,8 @@ void obrazovka() {
 
 int infomenu() {
   std::int16_t vyber = 0;
-  // The three text screens draw in this style and set none of their own.
+  // A screen that sets no text style inherits the last one: the three text
+  // screens draw in this style and set none of their own.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   // The press that chose this menu, or the text screen's last entry, ends first.
   while (leftbutton() == 1) {
@@ -71,8 +72,8 @@ int infomenu() {
       const polozka& p = polozky[n - 1];
       if (!nad(p, x, y)) continue;
       prekresli(p, bsvitici);
-      // Chosen on the press, so a button already held when the pointer
-      // slides onto the entry chooses it at once.
+      // An information menu entry is chosen on the press: a button already
+      // held when the pointer slides onto the entry chooses it at once.
       while (vyber == 0 && nad(p, x, y)) {
         x = getmousex();
         y = getmousey();
