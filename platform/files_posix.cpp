@@ -84,10 +84,10 @@ bool write_all(int fd, const unsigned char* data, std::size_t length) {
 // without the notion) answers EINVAL: there is nothing more to do for it.
 bool synced(int fd) { return may("fsync") && (fsync(fd) == 0 || errno == EINVAL); }
 
-// The rename and the unlinking are safe to replace the file only when the
-// file is a plain one of the user's own that nothing else shares, and the
-// folder lets the user make and rename files in it. A probe that fails
-// leaves the file to be written in place.
+// Replacing the file by a rename is right only when it is a plain file of
+// the user's own that nothing else shares, and the folder lets the user make
+// and rename files in it. A probe that fails leaves the file to be written
+// in place.
 bool replaceable(const std::string& folder, const struct stat& st) {
   if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid()) return false;
   struct stat dir {};
@@ -173,7 +173,8 @@ outcome replace(const std::string& path, const struct stat* old, const unsigned 
     close(fd);
   }
   if (result == outcome::done && (!may("rename") || rename(temporary.c_str(), path.c_str()) != 0))
-    result = outcome::failed;
+    // A file bound over its name by a mount of the same file system can only be written in place.
+    result = errno == EBUSY ? outcome::in_place : outcome::failed;
   if (result != outcome::done) {
     unlink(temporary.c_str());
     return result;

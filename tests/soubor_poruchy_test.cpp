@@ -283,3 +283,19 @@ TEST_F(SettingsSave, OnlyLeftoversOfProcessesThatEndedAreRemoved) {
   EXPECT_EQ(soubory(dir), (std::set<std::string>{"last.cfg", zivy, "last.cfg.12ab.tmp"}));
   EXPECT_EQ(testy::soubor(dir + "/" + zivy), "rozepsano");
 }
+
+TEST_F(SettingsSave, ARenameRefusedAsBusyWritesTheFileInPlace) {
+  // What a rename over a file bound on its name by a mount answers.
+  znovu(druh::sam);
+  struct stat pred {}, po {};
+  ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &pred), 0);
+  const auto volani = radky(uloz(dir, {}).volani);
+  const std::size_t rename = kde(volani, "rename");
+  ASSERT_LT(rename, volani.size());
+  auto k = uloz(dir, {static_cast<int>(rename + 1), false, EBUSY});
+  EXPECT_EQ(k.status, 10);
+  EXPECT_EQ(cfg(), nove);
+  ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &po), 0);
+  EXPECT_EQ(po.st_ino, pred.st_ino);
+  EXPECT_EQ(soubory(dir), std::set<std::string>{"last.cfg"});
+}
