@@ -287,11 +287,12 @@ TEST_F(SettingsSave, OnlyLeftoversOfProcessesThatEndedAreRemoved) {
 TEST_F(SettingsSave, ARenameRefusedAsBusyWritesTheFileInPlace) {
   // What a rename over a file bound on its name by a mount answers.
   znovu(druh::sam);
-  struct stat pred {}, po {};
-  ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &pred), 0);
   const auto volani = radky(uloz(dir, {}).volani);
   const std::size_t rename = kde(volani, "rename");
   ASSERT_LT(rename, volani.size());
+  znovu(druh::sam);
+  struct stat pred {}, po {};
+  ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &pred), 0);
   auto k = uloz(dir, {static_cast<int>(rename + 1), false, EBUSY});
   EXPECT_EQ(k.status, 10);
   EXPECT_EQ(cfg(), nove);
