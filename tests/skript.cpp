@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +27,15 @@ std::string soubor(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::set<std::string> soubory(const std::string& dir) {
+  std::set<std::string> jmena;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string j = e.path().filename();
+    if (j != "script.txt" && j != "stdout.txt" && j != "stderr.txt") jmena.insert(j);
+  }
+  return jmena;
 }
 
 void zapis(const std::string& path, const std::string& bytes) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2);
 std::string obraz();
 
 std::string soubor(const std::string& path);                     // whole file, binary
+std::set<std::string> soubory(const std::string& dir);           // names in a folder but the runner's own files
 void zapis(const std::string& path, const std::string& bytes);  // write whole file
 
 }  // namespace testy

@@ -23,6 +23,7 @@
 
 using namespace pastolovina;
 using testy::obraz;
+using testy::soubory;
 
 namespace {
 const std::string ZPRAVA = "Saving ...Nelze zapisovat na disk, informace se neukladaji ...";
@@ -105,12 +106,6 @@ std::vector<std::string> radky(const std::string& s) {
   std::istringstream in(s);
   for (std::string r; std::getline(in, r);) v.push_back(r);
   return v;
-}
-
-std::set<std::string> soubory(const std::string& dir) {
-  std::set<std::string> jmena;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) jmena.insert(e.path().filename());
-  return jmena;
 }
 
 // How the old file stands in its folder: alone, so the save replaces it;

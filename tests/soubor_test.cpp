@@ -21,6 +21,7 @@ using kontrola::nastavcislo;
 using kontrola::vestavene;
 using testy::obraz;
 using testy::soubor;
+using testy::soubory;
 using testy::spust;
 using testy::zapis;
 
@@ -43,16 +44,6 @@ std::string jiny() {
 }
 
 void nacti(const std::string& s) { rozbal(reinterpret_cast<const unsigned char*>(s.data()), s.size()); }
-
-// Files of a run's folder other than the runner's own.
-std::set<std::string> soubory(const std::string& dir) {
-  std::set<std::string> jmena;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::string j = e.path().filename();
-    if (j != "script.txt" && j != "stdout.txt" && j != "stderr.txt") jmena.insert(j);
-  }
-  return jmena;
-}
 
 // Starts with last.cfg holding these bytes and leaves at once with "Konec".
 testy::beh behsouborem(const std::string& bytes, const std::string& script = KONEC) {
