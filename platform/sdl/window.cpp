@@ -15,8 +15,6 @@ namespace pastolovina {
 namespace {
 
 constexpr const char* TITLE = "Pastolovina";
-constexpr int ZOOM = 2;                // the opening size where the desktop has room
-constexpr int DECORATION_ROOM = 40;    // title bar and frame the window manager adds
 constexpr sdl::nanos FRAME = 1'000'000'000 / 60;
 
 SDL_Window* window = nullptr;
@@ -70,13 +68,6 @@ sdl::nanos last_present = -FRAME;
 
 bool something_changed() {
   return damaged || shown_picture != platform::picture_version() || !(shown_pointer == current_pointer());
-}
-
-int opening_zoom() {
-  SDL_Rect room;
-  if (SDL_GetDisplayUsableBounds(0, &room) != 0) return 1;
-  bool fits = room.w >= ZOOM * SCREEN_W && room.h >= ZOOM * SCREEN_H + DECORATION_ROOM;
-  return fits ? ZOOM : 1;
 }
 
 std::uint32_t argb(int colour) { return 0xFF000000u | platform::vga_palette[colour & 15]; }
@@ -187,11 +178,12 @@ bool open_window(std::string& reason) {
     SDL_Quit();
     return false;
   }
-  const int zoom = opening_zoom();
-  window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, zoom * SCREEN_W,
-                            zoom * SCREEN_H, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The window's class and icon are set here, around its creation.
+  const sdl::window_plan plan = sdl::plan_window();
+  const Uint32 full = plan.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | full);
   if (!window) return fail(reason);
-  SDL_SetWindowMinimumSize(window, SCREEN_W, SCREEN_H);
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) return fail(reason);
   // Mouse events arrive in picture coordinates through the logical size.
@@ -201,6 +193,7 @@ bool open_window(std::string& reason) {
                               SCREEN_H);
   if (!texture) return fail(reason);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  sdl::window_created(window);
   SDL_ShowCursor(SDL_DISABLE);
   damaged = true;
   last_present = now() - FRAME;
@@ -208,6 +201,8 @@ bool open_window(std::string& reason) {
 }
 
 void close_window() {
+  if (window) keep_window_state(window);
+  watch_text_screen();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
