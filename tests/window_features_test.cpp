@@ -57,13 +57,13 @@ void prikaz(const std::string& cmd) { vystup(cmd + " >/dev/null 2>&1"); }
 
 void cekej(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Xvfb tells its display number through -displayfd; openbox manages its windows,
-// so the minimum size and full screen are a window manager's, as on a desktop.
-void spustx() {
+// Xvfb tells its display number through -displayfd. Returns its process, or
+// -1 when it did not start.
+pid_t spustxvfb(std::string& display) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  xvfb = fork();
-  if (xvfb == 0) {
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
@@ -78,8 +78,16 @@ void spustx() {
   char c;
   while (read(fds[0], &c, 1) == 1 && c != '\n') n += c;
   close(fds[0]);
-  ASSERT_FALSE(n.empty()) << "Xvfb did not start";
-  displej = ":" + n;
+  display = ":" + n;
+  return n.empty() ? -1 : pid;
+}
+
+// The suite's X server: openbox manages its windows, so the minimum size and
+// full screen are a window manager's, as on a desktop.
+void spustx() {
+  xvfb = spustxvfb(displej);
+  if (xvfb < 0) displej.clear();
+  ASSERT_GT(xvfb, 0) << "Xvfb did not start";
   // Without key bindings: Debian's default runs a screenshot tool on PrintScreen.
   const std::string rc = testy::novyadresar() + "/rc.xml";
   testy::zapis(rc, "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
@@ -214,6 +222,32 @@ TEST_F(WindowFeatures, MinimumSizeReachesTheWindowManager) {
   EXPECT_EQ(velikost(h.okno), (rozmer{640, 480}));
   konec(h);
   EXPECT_EQ(dockej(h), 0) << h.err();
+}
+
+// A window manager that ignores the minimum (here there is none) may make
+// the window smaller: the picture shrinks with it instead of being cropped,
+// so "Konec" is still where it is drawn.
+TEST_F(WindowFeatures, BelowTheMinimumThePictureShrinksInsteadOfBeingCropped) {
+  std::string holy;
+  const pid_t x = spustxvfb(holy);
+  ASSERT_GT(x, 0) << "Xvfb did not start";
+  const std::string spravce = displej;
+  displej = holy;
+  hra h = pripravhru();
+  spust(h);
+  EXPECT_FALSE(h.okno.empty()) << h.err();
+  if (!h.okno.empty()) {
+    prikaz("xdotool windowsize --sync " + h.okno + " 320 240");
+    cekej(300);
+    EXPECT_EQ(velikost(h.okno), (rozmer{320, 240}));
+    prikaz("xdotool mousemove --window " + h.okno + " 150 222");
+    cekej(200);
+    prikaz("xdotool click 1");
+    EXPECT_EQ(dockej(h), 0) << h.err();
+  }
+  displej = spravce;
+  kill(x, SIGTERM);
+  waitpid(x, nullptr, 0);
 }
 
 struct ulozenystav {

@@ -201,7 +201,7 @@ bool open_window(std::string& reason) {
 }
 
 void close_window() {
-  if (window) keep_window_state(window);
+  if (texture) keep_window_state(window);  // only a window that opened whole
   watch_text_screen();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
