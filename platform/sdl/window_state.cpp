@@ -191,24 +191,13 @@ window_plan plan_window() {
   return plan;
 }
 
-void window_created(SDL_Window* window) {
-  // Set once the renderer exists: creating it may recreate the window
-  // underneath, which would lose the hint on the way to the window manager.
-  SDL_SetWindowMinimumSize(window, SCREEN_W, SCREEN_H);
-}
+void window_created(SDL_Window* window) { SDL_SetWindowMinimumSize(window, SCREEN_W, SCREEN_H); }
 
 void window_resized(SDL_Window* window) {
-  if (!window) return;
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) windowed_scale = scale_for(w, h);
-  // A window manager that ignores the minimum may still make the window
-  // smaller: the picture then shrinks to fit instead of being cropped.
-  if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
-    int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(renderer, &pw, &ph);
-    SDL_RenderSetIntegerScale(renderer, pw >= SCREEN_W && ph >= SCREEN_H ? SDL_TRUE : SDL_FALSE);
-  }
+  windowed_scale = scale_for(w, h);
 }
 
 void keep_window_state(SDL_Window* window) {
