@@ -463,4 +463,42 @@ TEST_F(WindowFeatures, FailedSaveWithoutTerminalShowsAMessageBox) {
   EXPECT_EQ(obraz, vzorobraz) << "the box does not show the save's message";
 }
 
+// On a terminal the message stays on the terminal, where the player sees it:
+// no box, and the game ends at once with the failure's status.
+TEST_F(WindowFeatures, FailedSaveOnATerminalShowsNoBox) {
+  hra h = pripravhru();
+  unlink((h.dir + "/last.cfg").c_str());
+  mkdir((h.dir + "/last.cfg").c_str(), 0700);
+  testy::zapis(h.dir + "/last.cfg/keep", "");
+  // script gives the game a terminal for its input and both its outputs; the
+  // Enter written to it answers the prompt about the unreadable last.cfg.
+  const std::string cmd = "cd '" + h.dir + "' && DISPLAY=" + displej + " XDG_CONFIG_HOME='" + h.config +
+                          "' script -qec '" + GAME_BINARY + "' /dev/null > '" + h.dir + ".out' 2>&1";
+  FILE* terminal = popen(cmd.c_str(), "w");
+  ASSERT_NE(terminal, nullptr);
+  cekej(500);
+  std::fputs("\n", terminal);
+  std::fflush(terminal);
+  const std::string okno = vystup("timeout " + std::to_string(WAIT_S) +
+                                  " xdotool search --sync --onlyvisible --name '^Pastolovina$' | head -n 1");
+  ASSERT_FALSE(okno.empty()) << h.out();
+  const pid_t pid = std::atoi(vystup("xdotool getwindowpid " + okno).c_str());
+  ASSERT_GT(pid, 0);
+  cekej(300);
+  klikni(okno, 300, 445);
+  // The game ends by itself; a box would keep it waiting.
+  bool ukoncena = false;
+  for (int i = 0; i < WAIT_S * 10 && !ukoncena; ++i) {
+    ukoncena = kill(pid, 0) != 0;
+    if (!ukoncena) cekej(100);
+  }
+  EXPECT_TRUE(okna_pastolovina().empty()) << "a box over a terminal";
+  if (!ukoncena)
+    for (const std::string& id : okna_pastolovina()) prikaz("xdotool windowactivate --sync " + id + " key Return");
+  const int status = pclose(terminal);
+  EXPECT_TRUE(ukoncena);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << h.out();
+  EXPECT_NE(h.out().find(SAVE_FAILED), std::string::npos) << h.out();
+}
+
 }  // namespace
