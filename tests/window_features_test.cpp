@@ -416,13 +416,22 @@ std::vector<std::string> okna_pastolovina() {
   return ids;
 }
 
-std::string najdiokno() {
+// The first shown message box: a dialog titled Pastolovina. (Its id may be
+// the one the game's window had, which the game's ended connection freed.)
+std::string najdibox() {
   for (int i = 0; i < WAIT_S * 10; ++i) {
     for (const std::string& id : okna_pastolovina())
-      if (vystup("xwininfo -id " + id).find("IsViewable") != std::string::npos) return id;
+      if (vystup("xprop -id " + id + " _NET_WM_WINDOW_TYPE").find("DIALOG") != std::string::npos &&
+          vystup("xwininfo -id " + id).find("IsViewable") != std::string::npos)
+        return id;
     cekej(100);
   }
   return "";
+}
+
+// SDL shows the box from a process of its own, which outlives a killed game.
+void zavriboxy() {
+  for (const std::string& id : okna_pastolovina()) prikaz("xdotool windowkill " + id);
 }
 
 // A game started without a terminal on standard error (its output goes to
@@ -437,7 +446,7 @@ TEST_F(WindowFeatures, FailedSaveWithoutTerminalShowsAMessageBox) {
   spust(h);
   ASSERT_FALSE(h.okno.empty()) << h.err();
   konec(h);
-  const std::string box = najdiokno();
+  const std::string box = najdibox();
   ASSERT_FALSE(box.empty()) << "no message box; stdout: " << h.out();
   EXPECT_EQ(waitpid(h.pid, nullptr, WNOHANG), 0) << "the game must wait for the box";
   cekej(300);
@@ -453,7 +462,7 @@ TEST_F(WindowFeatures, FailedSaveWithoutTerminalShowsAMessageBox) {
     execl(WINDOW_HELPER, WINDOW_HELPER, "box", "Pastolovina", SAVE_FAILED.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  const std::string vzorbox = najdiokno();
+  const std::string vzorbox = najdibox();
   cekej(300);
   const std::string vzorobraz = vzorbox.empty() ? "" : vystup(std::string(WINDOW_HELPER) + " grab " + vzorbox);
   prikaz("xdotool windowactivate --sync " + vzorbox + " key Return");
@@ -461,6 +470,7 @@ TEST_F(WindowFeatures, FailedSaveWithoutTerminalShowsAMessageBox) {
   waitpid(vzor, nullptr, 0);
   EXPECT_FALSE(obraz.empty());
   EXPECT_EQ(obraz, vzorobraz) << "the box does not show the save's message";
+  zavriboxy();
 }
 
 // On a terminal the message stays on the terminal, where the player sees it:
@@ -493,8 +503,7 @@ TEST_F(WindowFeatures, FailedSaveOnATerminalShowsNoBox) {
     if (!ukoncena) cekej(100);
   }
   EXPECT_TRUE(okna_pastolovina().empty()) << "a box over a terminal";
-  if (!ukoncena)
-    for (const std::string& id : okna_pastolovina()) prikaz("xdotool windowactivate --sync " + id + " key Return");
+  zavriboxy();
   const int status = pclose(terminal);
   EXPECT_TRUE(ukoncena);
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << h.out();
