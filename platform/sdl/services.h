@@ -89,7 +89,7 @@ struct window_plan {
 };
 // Called by open_window before it creates the window: reads the kept state.
 window_plan plan_window();
-// Called by open_window once the window and its renderer exist.
+// Called by open_window right after it made the window.
 void window_created(SDL_Window* window);
 // Called by the event handling when the window's size changed.
 void window_resized(SDL_Window* window);
