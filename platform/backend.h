@@ -20,4 +20,9 @@ bool backend_stroked_font_available();
 void request_close();
 void run_close_if_requested();
 
+// Optional, for a back end that must see the text screen: printed gets every
+// text print writes, ending the status exit is about to end the process with
+// (after the text output is flushed). Either may be null.
+void watch_text_output(void (*printed)(const char* text), void (*ending)(int status));
+
 }  // namespace pastolovina::platform

@@ -53,6 +53,8 @@ hra spust(bool s_displejem) {
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0), dup2(o, 1), dup2(e, 2);
+    // The window's kept size goes beside the folder, never into the tester's home.
+    setenv("XDG_CONFIG_HOME", (h.dir + ".config").c_str(), 1);
     if (!s_displejem) {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");

@@ -108,6 +108,7 @@ int terminal_getch() {
 
 void clrscr() {
   platform::run_close_if_requested();
+  sdl::text_screen_cleared();
   if (isatty(STDOUT_FILENO)) {
     std::fputs("\033[2J\033[H", stdout);
     std::fflush(stdout);
