@@ -2,14 +2,17 @@
 #include "skript.h"
 
 #include <png.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/graphics.h"
 #include "records/soubor.h"
@@ -20,6 +23,29 @@ std::string novyadresar() {
   std::string tmpl = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/pastolovina-XXXXXX");
   char* made = mkdtemp(tmpl.data());
   return made ? made : "";
+}
+
+std::string vystup(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+int dockej(int pid, int sekundy) {
+  const auto konec = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < konec) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
 }
 
 std::string soubor(const std::string& path) {

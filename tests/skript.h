@@ -61,6 +61,12 @@ bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2);
 // The 138 bytes of last.cfg that the stored variables make now.
 std::string obraz();
 
+// Standard output of a shell command, without its last newline.
+std::string vystup(const std::string& cmd);
+// The exit status of a child process, -2 when a signal ended it, or -1 when it
+// still runs after the given seconds (it is then killed).
+int dockej(int pid, int sekundy);
+
 std::string soubor(const std::string& path);                     // whole file, binary
 std::set<std::string> soubory(const std::string& dir);           // names in a folder but the runner's own files
 void zapis(const std::string& path, const std::string& bytes);  // write whole file

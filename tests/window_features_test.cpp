@@ -30,16 +30,8 @@ const std::string SAVE_FAILED = "Saving ...Nelze zapisovat na disk, informace se
 std::string displej;  // the private X server, ":N"
 pid_t xvfb = -1, wm = -1;
 
-std::string vystup(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(("DISPLAY=" + displej + " " + cmd).c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
+// A shell command's output on the private X server.
+std::string vystup(const std::string& cmd) { return testy::vystup("DISPLAY=" + displej + " " + cmd); }
 
 std::vector<std::string> radky(const std::string& text) {
   std::vector<std::string> r;
@@ -145,17 +137,7 @@ void spust(hra& h) {
   cekej(300);
 }
 
-int dockej(hra& h) {
-  const auto konec = std::chrono::steady_clock::now() + std::chrono::seconds(WAIT_S);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < konec) {
-    if (waitpid(h.pid, &status, WNOHANG) == h.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    cekej(20);
-  }
-  kill(h.pid, SIGKILL);
-  waitpid(h.pid, &status, 0);
-  return -1;
-}
+int dockej(hra& h) { return testy::dockej(h.pid, WAIT_S); }
 
 struct rozmer {
   int w = 0, h = 0;

@@ -20,17 +20,7 @@ namespace {
 constexpr const char* FAREWELL = "A to je vse pratele ...";
 constexpr int WAIT_S = 20;
 
-// Standard output of a shell command, without the last newline.
-std::string vystup(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
+using testy::vystup;
 
 struct hra {
   pid_t pid = -1;
@@ -65,18 +55,7 @@ hra spust(bool s_displejem) {
   return h;
 }
 
-// The exit status, or -1 when the game is still running after WAIT_S (it is then killed).
-int dockej(hra& h) {
-  const auto konec = std::chrono::steady_clock::now() + std::chrono::seconds(WAIT_S);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < konec) {
-    if (waitpid(h.pid, &status, WNOHANG) == h.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(h.pid, SIGKILL);
-  waitpid(h.pid, &status, 0);
-  return -1;
-}
+int dockej(hra& h) { return testy::dockej(h.pid, WAIT_S); }
 
 // The game's window, found by its process and title once it is shown.
 std::string okno(const hra& h) {
