@@ -133,6 +133,7 @@ struct skript {
   std::string hlavicka, telo;
   std::int64_t t = 0;
   long udalosti = 0;
+  bool odchod = false;  // the script leaves the program on purpose: a close, "Konec", the key without a mouse
 
   void radek(const std::string& s, std::int64_t us) {
     telo += s;
@@ -148,9 +149,15 @@ struct skript {
     for (int k : kody) s += " " + std::to_string(k);
     radek(s, KROK);
   }
-  void type(const std::string& text) { radek("type " + text, KROK); }
+  void type(const std::string& text) {
+    if (text.find_first_of("\n\r") != std::string::npos) std::abort();  // the line would end there
+    radek("type " + text, KROK);
+  }
   void wait(std::int64_t ms) { radek("wait " + std::to_string(ms), ms * 1000); }
-  void close() { radek("close", KROK); }
+  void close() {
+    radek("close", KROK);
+    odchod = true;
+  }
   void shot() {
     telo += "shot /dev/null\n";
   }
@@ -572,6 +579,7 @@ void zavri(skript& s, const vyhnout& v) {
 // The exit through the menu's "Konec", now and then with a close inside the farewell.
 void konec(skript& s, los& r, const vyhnout& v) {
   klikni(s, r, {200, 420, 400, 470});
+  s.odchod = true;
   if (!v.zavreni_rozlouceni && r.sance(30)) {
     s.wait(r.mezi(0, 700));
     s.close();
@@ -646,6 +654,7 @@ void bez_mysi(scenar& c, los& r, const vyhnout& v) {
   switch (r.podle({60, 25, 15})) {
     case 0:
       vyzva(c.s, r, v);
+      c.s.odchod = true;
       if (!v.zavreni_rozlouceni && r.sance(40)) {
         c.s.wait(r.mezi(0, 600));
         c.s.close();
@@ -697,6 +706,7 @@ void toulka(scenar& c, los& r, const vyhnout& v) {
     if (r.sance(15)) s.wait(r.cekani());
   }
   if (m.o == obr::pryc) {
+    s.odchod = true;
     if (!v.zavreni_rozlouceni && r.sance(30)) {
       s.wait(r.mezi(0, 700));
       s.close();
@@ -836,7 +846,8 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
     for (int n = static_cast<int>(r.mezi(0, 8)); n > 0 && !hotovo; --n) {
       std::vector<int> zadano;
       if (r.sance(50)) {
-        const std::string t = r.sance(70) ? jmeno(r, static_cast<int>(r.mezi(0, 12))) : text(r, static_cast<int>(r.mezi(0, 40)));
+        std::string t = r.sance(70) ? jmeno(r, static_cast<int>(r.mezi(0, 12))) : text(r, static_cast<int>(r.mezi(0, 40)));
+        std::replace_if(t.begin(), t.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
         for (unsigned char ch : t) zadano.push_back(ch);
         s.type(t);
       } else {
@@ -1195,17 +1206,20 @@ vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool pod
   return v;
 }
 
-[[noreturn]] void pouziti() {
-  std::fprintf(stderr,
-               "usage: soak --runner PATH [--out DIR] [--events N] [--seconds S] [--seed N] [--jobs N]\n"
-               "            [--timeout S] [--avoid LIST] [--keep-going]\n"
-               "       soak --runner PATH --replay SEED [--avoid LIST]\n"
-               "       soak --print SEED [--avoid LIST]\n"
-               "Plays seeded random scripts until N input events (default 100000) or S seconds,\n"
-               "whichever comes first; --seconds alone runs for that long. Known faults for --avoid,\n"
-               "separated by commas: %s.\n",
+[[noreturn]] void pouziti(bool chyba = true) {
+  std::fprintf(chyba ? stderr : stdout,
+               "usage: fuzz/soak [--events N] [--seconds S] [--seed N] [--jobs N] [--timeout S]\n"
+               "                 [--avoid LIST] [--keep-going]\n"
+               "       fuzz/soak --replay SEED [--avoid LIST]\n"
+               "       fuzz/soak --print SEED [--avoid LIST]   the script on stdout, its last.cfg on stderr\n"
+               "Plays seeded random scripts on --jobs cores (all by default) until N input events\n"
+               "(default 100000) or S seconds, whichever comes first; --seconds alone runs for that\n"
+               "long. A run has --timeout seconds of real time (default 60). --keep-going goes on past\n"
+               "a failure. --avoid keeps the scripts from known faults, separated by commas:\n"
+               "%s.\n"
+               "fuzz/soak builds build-san/ and passes --runner and --out to build-san/soak.\n",
                NAZVY_PORUCH);
-  std::exit(2);
+  std::exit(chyba ? 2 : 0);
 }
 
 bool cislo_z(const char* s, long double& v) {
@@ -1227,7 +1241,8 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     long double n = 0;
-    if (a == "--runner") o.runner = hodnota();
+    if (a == "--help" || a == "-h") pouziti(false);
+    else if (a == "--runner") o.runner = hodnota();
     else if (a == "--out") o.vystup = hodnota();
     else if (a == "--events" && cislo_z(hodnota(), n)) o.udalosti = static_cast<long>(n);
     else if (a == "--seconds" && cislo_z(hodnota(), n)) o.sekundy = static_cast<double>(n);
@@ -1285,7 +1300,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   std::atomic<std::uint64_t> dalsi{0};
-  std::atomic<long> udalosti{0}, skripty{0}, selhani{0}, status0{0}, status3{0};
+  std::atomic<long> udalosti{0}, skripty{0}, selhani{0}, status0{0}, status3{0}, predcasne{0};
   std::atomic<bool> stop{false};
   std::mutex nejdelsi_zamek;
   double nejdelsi = 0;
@@ -1302,7 +1317,9 @@ int main(int argc, char** argv) {
       const std::uint64_t seed = o.seed + dalsi++;
       const scenar c = napis(seed, o.v);
       const vysledek v = zahraj(o, c, koren, false);
-      udalosti += c.s.udalosti;
+      // Lines past an exit the script did not plan may not have been played: none of them counts.
+      if (v.status == 3 || (v.status == 0 && c.s.odchod)) udalosti += c.s.udalosti;
+      else ++predcasne;
       ++skripty;
       if (v.status == 0) ++status0;
       if (v.status == 3) ++status3;
@@ -1324,8 +1341,8 @@ int main(int argc, char** argv) {
   for (std::thread& v : vlakna) v.join();
   fs::remove_all(koren, ec);
   std::printf("soak: %ld scripts, %ld input events, %.1f s (%ld ended through the exit routine, %ld used up "
-              "their script; longest run %.2f s, seed %llu)%s\n",
-              skripty.load(), udalosti.load(), ubehlo(), status0.load(), status3.load(), nejdelsi,
+              "their script, %ld left earlier than planned and not counted; longest run %.2f s, seed %llu)%s\n",
+              skripty.load(), udalosti.load(), ubehlo(), status0.load(), status3.load(), predcasne.load(), nejdelsi,
               static_cast<unsigned long long>(nejdelsi_seed),
               selhani ? (", " + std::to_string(selhani.load()) + " FAILED").c_str() : "");
   return selhani ? 1 : 0;
