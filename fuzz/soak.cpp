@@ -9,6 +9,7 @@
 // types a name for the new best time; the saved record is then known to the byte.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -995,6 +997,10 @@ beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const
   const auto zacatek = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    // A group of its own keeps a Ctrl-C at the terminal for the soak, which then lets the
+    // runs end; the runner dies with the soak's thread that started it.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int fi = open("/dev/null", O_RDONLY);
@@ -1222,6 +1228,9 @@ vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool pod
   std::exit(chyba ? 2 : 0);
 }
 
+volatile std::sig_atomic_t preruseno = 0;
+void preruseni(int) { preruseno = 1; }
+
 bool cislo_z(const char* s, long double& v) {
   char* konec = nullptr;
   errno = 0;
@@ -1302,6 +1311,8 @@ int main(int argc, char** argv) {
   std::atomic<std::uint64_t> dalsi{0};
   std::atomic<long> udalosti{0}, skripty{0}, selhani{0}, status0{0}, status3{0}, predcasne{0};
   std::atomic<bool> stop{false};
+  std::signal(SIGINT, preruseni);
+  std::signal(SIGTERM, preruseni);
   std::mutex nejdelsi_zamek;
   double nejdelsi = 0;
   std::uint64_t nejdelsi_seed = 0;
@@ -1310,7 +1321,7 @@ int main(int argc, char** argv) {
   auto ubehlo = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count(); };
   auto prace = [&] {
     while (!stop) {
-      if ((o.udalosti > 0 && udalosti >= o.udalosti) || (o.sekundy > 0 && ubehlo() >= o.sekundy)) {
+      if ((o.udalosti > 0 && udalosti >= o.udalosti) || (o.sekundy > 0 && ubehlo() >= o.sekundy) || preruseno) {
         stop = true;
         break;
       }
