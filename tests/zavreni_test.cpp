@@ -56,7 +56,9 @@ TEST(Close, DuringTheNameEntryTheRecordIsCompletedAsEnterWouldAndSaved) {
     EXPECT_EQ(jmeno(cfgbytes, 42), c.name) << c.jak;
     EXPECT_EQ(cislo(cfgbytes, 132), t) << c.jak;
     // The other records are untouched.
-    EXPECT_EQ(cfgbytes.substr(72), cfg(beginner()).substr(72)) << c.jak;
+    EXPECT_EQ(cfgbytes.substr(0, 42) + cfgbytes.substr(72, 60) + cfgbytes.substr(134),
+              cfg(beginner()).substr(0, 42) + cfg(beginner()).substr(72, 60) + cfg(beginner()).substr(134))
+        << c.jak;
   }
 }
 

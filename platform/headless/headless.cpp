@@ -30,6 +30,7 @@ struct event {
 
 constexpr std::int64_t STEP_US = 20000;      // after move, press, release, key, type, close
 constexpr std::int64_t MOUSE_READ_US = 100;  // each mouse status read
+constexpr int ENTER = 13;
 
 std::vector<event> script;
 size_t next_event = 0;
@@ -80,7 +81,8 @@ void advance(std::int64_t us, bool wants_input) {
     apply(e);
   }
   now = target;
-  if (wants_input && bounded && next_event == script.size() && now > script_end_us) script_ended();
+  if (wants_input && bounded && next_event == script.size() && now > script_end_us && !platform::close_pending())
+    script_ended();
 }
 
 bool parse_button(const std::string& name, std::int16_t& bit) {
@@ -207,13 +209,17 @@ void clrscr() {
 int getch() {
   platform::run_close_if_requested();
   advance(0, true);
-  while (keys.empty()) {
+  for (;;) {
+    // A close acts before the script's end is looked at: a close on the
+    // last line runs the orderly exit, or ends a held entry with Enter.
+    if (platform::close_ends_key_wait()) return ENTER;
+    platform::run_close_if_requested();
+    if (!keys.empty()) break;
     if (next_event >= script.size()) {
       if (bounded) script_ended();
       return 0;
     }
     advance(script[next_event].at_us - now, true);
-    platform::run_close_if_requested();
   }
   int code = keys.front();
   keys.pop_front();
