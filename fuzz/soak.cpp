@@ -728,8 +728,8 @@ void toulka(scenar& c, los& r, const vyhnout& v) {
 // The mines of a game started in the calendar second `cas`, laid as the program lays them:
 // its own linear congruential generator seeded with the second's low 16 bits, a column then a
 // row for each try.
-std::vector<std::vector<bool>> miny(std::int64_t cas, int w, int h, int pocet) {
-  std::uint32_t stav = static_cast<std::uint32_t>(static_cast<std::uint64_t>(cas) & 0xFFFF);
+std::vector<std::vector<bool>> miny(std::uint64_t cas, int w, int h, int pocet) {
+  std::uint32_t stav = static_cast<std::uint32_t>(cas & 0xFFFF);
   auto nahoda = [&](int n) {
     stav = stav * 1103515245u + 12345u;
     return static_cast<int>((stav >> 16 & 0x7FFF) * n / 32768);
@@ -762,7 +762,7 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
     c.soubor.velikost = DELKA;
   }
   const std::string puvodni = cesta_k_hre == 2 ? vestavene() : c.soubor.data;
-  const std::int64_t t0 = r.sance(30) ? 1000000000 : r.mezi(0, BEZPECNYCAS);
+  const std::int64_t t0 = r.sance(30) ? 1000000000 : cas_zacatku(r, v);
   hlavicka(s, r, true, t0 == 1000000000 && r.sance(50) ? -1 : t0);
 
   if (cesta_k_hre == 2) {  // one key, or the rest would wait for the name
@@ -786,7 +786,8 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
 
   model m;
   nastav_desku(m, k.sirka, k.vyska, k.miny);
-  const auto d = miny(t0 + start / 1000000, k.sirka, k.vyska, k.miny);
+  // Only the second's low 16 bits seed the mines, so the sum may wrap.
+  const auto d = miny(static_cast<std::uint64_t>(t0) + static_cast<std::uint64_t>(start / 1000000), k.sirka, k.vyska, k.miny);
   auto okolo = [&](int x, int y) {
     int n = 0;
     for (int i = x - 1; i <= x + 1; ++i)
@@ -1178,6 +1179,9 @@ vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool pod
       << b.sekundy << " s real time\n";
     z << "  replay: " << prikaz << "\n";
     z << "  " << popis_souboru(c.soubor) << "\n";
+    if (c.o.rekord)
+      z << "  expected after a save: the best time at offset " << c.o.cas << " " << c.o.odhad
+        << (c.o.odchylka ? " (a second either way)" : "") << ", its name [" << hex(c.o.bajty) << "]\n";
     z << "  script (bytes outside printable ASCII shown as \\xNN):\n" << citelne(c.s.text());
     z << "  --- standard output:\n" << citelne(b.out.substr(0, 4000)) << "\n";
     z << "  --- standard error:\n" << citelne(b.err.substr(0, 20000)) << "\n";
