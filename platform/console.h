@@ -21,6 +21,11 @@ namespace platform {
 // the platform layer after the window was closed or SIGINT/SIGTERM arrived.
 // It is run at most once and is expected not to return.
 void on_close(void (*handler)());
+// Registered once by start-up after the settings were read: writes the
+// settings file now, without ending the program, and tells whether it could.
+// The web page runs it when it is hidden or closed, since a browser tab
+// cannot wait for the orderly exit; the other back ends never do.
+void on_store(bool (*handler)());
 }  // namespace platform
 
 }  // namespace pastolovina

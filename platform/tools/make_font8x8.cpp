@@ -1,4 +1,5 @@
-// Build tool: takes the 8 x 8 glyphs of code page 852 from a PSF1 console font and writes them as C++.
+// Build tool: takes the glyphs of code page 852 from a PSF1 console font (8 pixels wide, 8 rows
+// unless told otherwise) and writes them as a C++ array.
 #include <zlib.h>
 
 #include <cstdio>
@@ -35,17 +36,23 @@ const std::map<char32_t, char32_t> look_alike = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_font8x8 FONT.psf.gz OUT.cpp\n");
+  if (argc != 3 && argc != 5) {
+    std::fprintf(stderr, "usage: make_font8x8 FONT.psf.gz OUT.cpp [ROWS ARRAY_NAME]\n");
     return 2;
   }
+  const int rows_per_glyph = argc == 5 ? std::atoi(argv[3]) : 8;
+  const std::string name = argc == 5 ? argv[4] : "font8x8";
+  // The text screen's font (the named form) may lack some picture characters;
+  // they stay blank. The 8 x 8 font of the graphics screen must have them all.
+  const bool lenient = argc == 5;
   std::vector<unsigned char> d = read_gz(argv[1]);
-  if (d.size() < 4 || d[0] != 0x36 || d[1] != 0x04 || !(d[2] & 0x02) || d[3] != 8) {
-    std::fprintf(stderr, "make_font8x8: %s is not an 8-pixel PSF1 font with a Unicode table\n", argv[1]);
+  if (d.size() < 4 || d[0] != 0x36 || d[1] != 0x04 || !(d[2] & 0x02) || d[3] != rows_per_glyph) {
+    std::fprintf(stderr, "make_font8x8: %s is not a PSF1 font of %d rows with a Unicode table\n", argv[1],
+                 rows_per_glyph);
     return 1;
   }
   const size_t glyphs = (d[2] & 0x01) ? 512 : 256;
-  size_t pos = 4 + glyphs * 8;
+  size_t pos = 4 + glyphs * rows_per_glyph;
   std::map<char32_t, size_t> glyph_of;
   for (size_t g = 0; g < glyphs && pos + 1 < d.size(); ++g) {
     bool in_sequence = false;
@@ -59,22 +66,23 @@ int main(int argc, char** argv) {
   }
   std::ofstream out(argv[2]);
   out << "// Generated at build time from " << argv[1] << "; not to be edited.\n"
-      << "namespace pastolovina::platform {\nextern const unsigned char font8x8[256][8];\n"
-      << "const unsigned char font8x8[256][8] = {\n";
+      << "namespace pastolovina::platform {\nextern const unsigned char " << name << "[256][" << rows_per_glyph
+      << "];\n"
+      << "const unsigned char " << name << "[256][" << rows_per_glyph << "] = {\n";
   for (int code = 0; code < 256; ++code) {
     char32_t u = pastolovina::platform::cp852_unicode[code];
     const unsigned char* rows = nullptr;
     if (code != 0) {
       auto it = glyph_of.find(u);
       if (it == glyph_of.end() && look_alike.count(u)) it = glyph_of.find(look_alike.at(u));
-      if (it == glyph_of.end()) {
+      if (it == glyph_of.end() && !lenient) {
         std::fprintf(stderr, "make_font8x8: no glyph for code %d (U+%04X)\n", code, unsigned(u));
         return 1;
       }
-      rows = &d[4 + it->second * 8];
+      if (it != glyph_of.end()) rows = &d[4 + it->second * rows_per_glyph];
     }
     out << "  {";
-    for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << int(rows ? rows[r] : 0);
+    for (int r = 0; r < rows_per_glyph; ++r) out << (r ? ", " : "") << int(rows ? rows[r] : 0);
     out << "},\n";
   }
   out << "};\n}  // namespace pastolovina::platform\n";
