@@ -327,6 +327,11 @@ Module.web = (function () {
       removeRunDependency('last.cfg');
     });
   });
+  // exit() ends the run by throwing ExitStatus through the program's resumed
+  // stack; it is the end of the game, not an error of the page.
+  const isExit = e => e && e.name === 'ExitStatus';
+  window.addEventListener('unhandledrejection', e => { if (isExit(e.reason)) e.preventDefault(); });
+  window.addEventListener('error', e => { if (isExit(e.error)) e.preventDefault(); });
   const userExit = Module.onExit;
   Module.onExit = code => {
     ended = true;

@@ -75,32 +75,76 @@ async function newPage(browser, width = 1000, height = 800, scaleFactor = 1) {
 
 // The canvas as colour numbers, row by row; -1 for a pixel outside the VGA palette.
 async function canvasColours(page) {
-  const rgba = await page.evaluate(() => {
+  const b64 = await page.evaluate(vga => {
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    return Array.from(d);
-  });
-  return rgbaToColours(rgba);
+    const index = new Map(vga.map((rgb, i) => [rgb, i]));
+    const out = new Uint8Array(c.width * c.height);
+    for (let i = 0; i < out.length; ++i) {
+      const rgb = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
+      out[i] = index.has(rgb) ? index.get(rgb) : 255;
+    }
+    let s = '';
+    for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode(...out.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, VGA);
+  return new Int8Array(Buffer.from(b64, 'base64').buffer.slice(0));
 }
 
-function rgbaToColours(rgba) {
+// A screenshot of the runner (8-bit RGB, not interlaced) as colour numbers.
+function pngColours(file) {
+  const data = fs.readFileSync(file);
+  let pos = 8, width = 0, height = 0;
+  const idat = [];
+  while (pos < data.length) {
+    const length = data.readUInt32BE(pos), type = data.toString('latin1', pos + 4, pos + 8);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(pos + 8), height = data.readUInt32BE(pos + 12);
+      if (data[pos + 16] !== 8 || data[pos + 17] !== 2 || data[pos + 20] !== 0) throw new Error(`${file}: not 8-bit RGB`);
+    }
+    if (type === 'IDAT') idat.push(data.subarray(pos + 8, pos + 8 + length));
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * 3;
   const index = new Map(VGA.map((rgb, i) => [rgb, i]));
-  const out = new Int8Array(W * H);
-  for (let i = 0; i < W * H; ++i) {
-    const rgb = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
-    out[i] = index.has(rgb) ? index.get(rgb) : -1;
+  const out = new Int8Array(width * height);
+  let prev = new Uint8Array(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= 3 ? line[x - 3] : 0, b = prev[x], c = x >= 3 ? prev[x - 3] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (line[x] + p) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      const rgb = (line[3 * x] << 16) | (line[3 * x + 1] << 8) | line[3 * x + 2];
+      out[y * width + x] = index.has(rgb) ? index.get(rgb) : -1;
+    }
+    prev = line;
   }
   return out;
 }
 
-// Waits until the page has presented and nothing changed for quietMs.
+// Waits until the page has presented and nothing changed for quietMs since the call.
 async function settle(page, quietMs = 150, timeoutMs = 10000) {
+  await page.evaluate(() => {
+    window.__seenPresents = document.getElementById('screen').pastolovina.stats.presents;
+    window.__since = performance.now();
+  });
   await page.waitForFunction(quiet => {
-    const s = document.getElementById('screen').pastolovina.stats;
-    const n = s.presents;
-    if (window.__lastPresents !== n) { window.__lastPresents = n; window.__since = performance.now(); return false; }
+    const n = document.getElementById('screen').pastolovina.stats.presents;
+    if (window.__seenPresents !== n) { window.__seenPresents = n; window.__since = performance.now(); return false; }
     return performance.now() - window.__since >= quiet;
-  }, {polling: 25, timeout: timeoutMs}, quietMs);
+  }, {polling: 10, timeout: timeoutMs}, quietMs);
 }
 
 // Runs the headless runner on a script in a fresh folder; returns the folder.
@@ -114,22 +158,6 @@ function runHeadless(script, files = {}) {
     if (e.status !== 0 && e.status !== 3) throw e;
   }
   return dir;
-}
-
-// A PNG screenshot of the runner as colour numbers, read with Chromium's own decoder.
-async function pngColours(page, file) {
-  const b64 = fs.readFileSync(file).toString('base64');
-  const rgba = await page.evaluate(async data => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width, c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    return Array.from(g.getImageData(0, 0, c.width, c.height).data);
-  }, b64);
-  return rgbaToColours(rgba);
 }
 
 function differences(a, b) {
