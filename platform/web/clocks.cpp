@@ -45,6 +45,14 @@ bool changed_since_previous_poll() {
   return changed;
 }
 
+bool store_requested = false;
+
+void store_if_requested() {
+  if (!store_requested) return;
+  store_requested = false;
+  web::page::stored(platform::run_store());
+}
+
 void yield_to_browser() {
   std::fflush(stdout);
   web::page::yield();
@@ -79,7 +87,10 @@ void notice_changes() {
   page::changed(graphics, pointer);
 }
 
+void request_store() { store_requested = true; }
+
 void service() {
+  store_if_requested();
   const bool changed = changed_since_previous_poll();
   notice_changes();
   const bool input = drain_events(hold::buttons);
@@ -106,6 +117,7 @@ void service() {
 void pause_until(millis deadline, bool (*stop)()) {
   for (;;) {
     platform::run_close_if_requested();
+    store_if_requested();
     drain_events(hold::none);
     notice_changes();
     platform::run_close_if_requested();

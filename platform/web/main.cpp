@@ -13,8 +13,10 @@ bool backend_stroked_font_available() { return true; }
 }  // namespace pastolovina::platform
 
 // The page asks for this when it is hidden or closed and before a download:
-// the settings as they stand go into last.cfg without ending the game.
-extern "C" int web_store() { return pastolovina::platform::run_store() ? 1 : 0; }
+// the settings as they stand go into last.cfg, without ending the game, at
+// the program's next poll. The save syncs the file to the browser's storage,
+// which takes a sleep, so it cannot run inside the page's event handler.
+extern "C" void web_request_store() { pastolovina::web::request_store(); }
 
 int main() {
   pastolovina::web::page::setup(pastolovina::platform::framebuffer(), pastolovina::platform::font8x16);

@@ -163,13 +163,15 @@ Module.web = (function () {
   // ---- Input: a queue the program takes from at its polls; an event wakes a sleep at once.
   const queue = [];
   let wake = null;
+  function poke() {
+    if (!wake) return;
+    const w = wake;
+    wake = null;
+    w();
+  }
   function push(kind, a, b, c) {
     queue.push([kind, a, b, c]);
-    if (wake) {
-      const w = wake;
-      wake = null;
-      w();
-    }
+    poke();
   }
   let lastX = 0, lastY = 0;
   function pushPointer(x, y, held) {
@@ -271,26 +273,49 @@ Module.web = (function () {
   }
   document.addEventListener('keydown', keyDown);
 
-  // ---- Storage: last.cfg in IndexedDB, mounted as the program's current folder.
-  let syncing = false, syncAgain = false, syncDone = [];
-  function persist(done) {
-    if (done) syncDone.push(done);
-    if (syncing) { syncAgain = true; return; }
-    syncing = true;
-    FS.syncfs(false, err => {
-      if (err) console.warn('pastolovina: cannot write the browser storage:', err);
-      syncing = false;
-      if (syncAgain) { syncAgain = false; persist(); return; }
-      const callbacks = syncDone;
-      syncDone = [];
-      callbacks.forEach(f => f());
+  // ---- Storage: last.cfg kept in the page's local storage, copied into the program's
+  // current folder before main starts and written back whole after the program saved
+  // it. Local storage is written at once, so a tab that is closing keeps what it
+  // wrote; IndexedDB commits later, and a transaction begun as a tab closes can be lost.
+  const KEY = 'pastolovina/last.cfg';
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }
+  }
+  function readStored() {
+    const s = storage();
+    const text = s && s.getItem(KEY);
+    if (text === null || text === undefined) return null;
+    try { return Uint8Array.from(atob(text), c => c.charCodeAt(0)); } catch (e) { return null; }
+  }
+  function persist() {
+    const s = storage();
+    if (!s) return;
+    const bytes = settingsBytes();
+    try {
+      if (bytes) s.setItem(KEY, btoa(String.fromCharCode(...bytes)));
+      else s.removeItem(KEY);
+    } catch (e) {
+      console.warn('pastolovina: cannot write the browser storage:', e);
+    }
+  }
+
+  // The settings as they stand, written into last.cfg by the program's own save at
+  // its next poll; the save's sync puts the file into IndexedDB.
+  let running = false;   // main has started and not ended
+  let stores = [];       // resolvers of the stores asked for and not yet done
+  function store() {
+    if (!running || ended || leaving) return Promise.resolve(false);
+    return new Promise(resolve => {
+      stores.push(resolve);
+      Module._web_request_store();
+      poke();
     });
   }
-  // The settings as they stand, written by the program's own save, then kept.
-  function store() {
-    if (ended || leaving || !Module._web_store) return;
-    try { Module._web_store(); } catch (e) { console.warn('pastolovina: store failed:', e); }
-    persist();
+  function stored(ok) {
+    if (ok) persist();
+    const done = stores;
+    stores = [];
+    done.forEach(resolve => resolve(!!ok));
   }
   function hidden() {
     if (document.visibilityState === 'hidden') store();
@@ -301,31 +326,28 @@ Module.web = (function () {
   function settingsBytes() {
     try { return FS.readFile(FOLDER + '/' + SETTINGS); } catch (e) { return null; }
   }
-  // The chosen file replaces the stored one whole and the game starts again; the
-  // program's loading treats a short, long or damaged file as it does on disk.
+  // The chosen file replaces the stored one and the game starts again; the program's
+  // loading treats a short or damaged file as it does on disk. It reads no more than
+  // the first 138 bytes, so only those are kept.
   function replaceSettings(bytes) {
     leaving = true;
-    const temporary = FOLDER + '/' + SETTINGS + '.upload';
-    FS.writeFile(temporary, bytes);
-    FS.rename(temporary, FOLDER + '/' + SETTINGS);
-    persist(() => location.reload());
+    FS.writeFile(FOLDER + '/' + SETTINGS, bytes.subarray(0, SETTINGS_BYTES));
+    persist();
+    location.reload();
   }
   function restart() {
     leaving = true;
-    persist(() => location.reload());
+    location.reload();
   }
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.init(null, putByte, putErrByte);
     FS.mkdir(FOLDER);
-    FS.mount(IDBFS, {}, FOLDER);
     FS.chdir(FOLDER);
-    addRunDependency('last.cfg');
-    FS.syncfs(true, err => {
-      if (err) console.warn('pastolovina: cannot read the browser storage:', err);
-      removeRunDependency('last.cfg');
-    });
+    const bytes = readStored();
+    if (bytes) FS.writeFile(FOLDER + '/' + SETTINGS, bytes);
+    else if (!storage()) console.warn('pastolovina: no browser storage, the settings are not kept');
   });
   // exit() ends the run by throwing ExitStatus through the program's resumed
   // stack; it is the end of the game, not an error of the page.
@@ -335,9 +357,13 @@ Module.web = (function () {
   const userExit = Module.onExit;
   Module.onExit = code => {
     ended = true;
+    running = false;
+    stored(false);
     graphics = false;
     requestPresent();
-    persist(() => { if (userExit) userExit(code); });
+    // The exit routine saved last.cfg (unless it could not read it at start).
+    persist();
+    if (userExit) userExit(code);
   };
 
   // A zero-delay yield to the browser, which timers' clamping would slow down.
@@ -348,7 +374,7 @@ Module.web = (function () {
   fit();
   return {
     // Called from the program (page.cpp).
-    setup(picturePtr, fontPtr) { picture = picturePtr, font = fontPtr; requestPresent(); },
+    setup(picturePtr, fontPtr) { picture = picturePtr, font = fontPtr, running = true; requestPresent(); },
     calendar() { return fixedTime !== null ? fixedTime : Date.now() / 1000; },
     take(v) {
       const e = queue.shift();
@@ -357,7 +383,7 @@ Module.web = (function () {
       return e[0];
     },
     wait(ms) {
-      if (queue.length) return Promise.resolve();
+      if (queue.length || stores.length) return Promise.resolve();
       return new Promise(resolve => {
         let timer = 0;
         wake = () => { clearTimeout(timer); resolve(); };
@@ -372,8 +398,9 @@ Module.web = (function () {
       requestPresent();
     },
     clearText,
+    stored,
     // Called by the page's controls and tests.
-    settingsBytes() { store(); return settingsBytes(); },
+    async settingsBytes() { await store(); return settingsBytes(); },
     replaceSettings,
     restart,
     ended: () => ended,
