@@ -6,31 +6,7 @@ const assert = require('node:assert');
 const path = require('node:path');
 const h = require('./harness');
 
-// Board of the built-in settings: 10 x 10 cells of 15 pixels, centred.
-const CELL = 15, XOK = 245, YOK = 165, COLS = 10, ROWS = 10;
-const cell = (i, j) => [XOK + CELL * i + 7, YOK + CELL * j + 7];
-
-// The runner's calendar is the start time plus its virtual seconds, the page's is fixed
-// by ?time=; the first game starts well inside the runner's first second, so both seed
-// the mines alike. A seed is picked whose corner cell holds a mine, and the layout is
-// read from the loss that one click there gives.
-const PROBE = 'key 32\nmove 300 45\npress left\nrelease left\nmove 270 290\npress left\nrelease left\n' +
-              `move ${cell(0, 0).join(' ')}\npress left\nrelease left\nwait 100\nshot probe.png\n`;
-
-function mineLayout() {
-  for (let t = 1000000000; t < 1000000200; ++t) {
-    const dir = h.runHeadless(`time ${t}\n${PROBE}`);
-    const shot = h.pngColours(path.join(dir, 'probe.png'));
-    const at = (x, y) => shot[y * h.W + x];
-    // A revealed mine is a black disc on the cell; a covered cell is dark grey in the middle.
-    const mines = [];
-    for (let i = 0; i < COLS; ++i)
-      for (let j = 0; j < ROWS; ++j)
-        if (at(...cell(i, j)) === 0) mines.push([i, j]);
-    if (mines.some(([i, j]) => i === 0 && j === 0)) return {time: t, mines};
-  }
-  throw new Error('no seed puts a mine in the corner');
-}
+const {cell, mineLayout, COLS, ROWS} = h;
 
 // The session as one table: each step is done alike by both runs.
 function session(layout) {
