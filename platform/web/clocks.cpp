@@ -15,9 +15,11 @@ namespace {
 
 // Polls without news before a poll sleeps until the next input. The program
 // reads the buttons, x and y in separate polls and redraws only after all of
-// them, so it gets a few polls to react before the loop goes to sleep; each
-// of those polls yields to the browser, which may bring new input.
-constexpr int QUIET_POLLS = 6;
+// them, so it gets a few polls to react before the loop goes to sleep. These
+// polls do not yield: no input can come before the program lets the browser
+// in, and a yield here would put the redraw after the frame the input came in.
+// The sleep is the yield.
+constexpr int QUIET_POLLS = 8;
 // The longest the program runs without letting the browser in, even while
 // every poll finds something new.
 constexpr web::millis YIELD_AT_LEAST_EVERY = 30;
@@ -99,10 +101,7 @@ void service() {
     if (now() - last_yield >= YIELD_AT_LEAST_EVERY) yield_to_browser();
     return;
   }
-  if (++quiet_polls < QUIET_POLLS) {
-    yield_to_browser();
-    return;
-  }
+  if (++quiet_polls < QUIET_POLLS) return;
   // Idle: sleep until input comes or, while the program watches the clock,
   // until the timer ticks.
   const millis t = now();

@@ -43,7 +43,10 @@ Module.web = (function () {
   let frameRequested = false;
   let ended = false, leaving = false;
   let scale = 1;
-  const stats = {presents: 0, frames: []};
+  // Read by the tests and the benchmark: presents made, when the first picture of
+  // graphics mode was shown, and how long each input took to reach the screen.
+  const stats = {presents: 0, firstPicture: 0, latencies: []};
+  let inputAt = 0;
 
   // ---- Text screen: what the program prints before graphics start and after they end.
   const cells = new Uint8Array(COLS * ROWS).fill(32);
@@ -103,13 +106,17 @@ Module.web = (function () {
       }
     }
   }
-  function present(time) {
+  function present() {
     frameRequested = false;
     if (graphics && picture) paintPicture(); else paintText();
     ctx.putImageData(image, 0, 0);
     updateCursor();
     stats.presents++;
-    if (stats.frames.length < 1000) stats.frames.push(time);
+    if (graphics && !stats.firstPicture) stats.firstPicture = performance.now();
+    if (inputAt) {
+      if (stats.latencies.length < 10000) stats.latencies.push(performance.now() - inputAt);
+      inputAt = 0;
+    }
   }
 
   // ---- Scale: the largest whole factor of device pixels that fits, at least 1.
@@ -171,6 +178,7 @@ Module.web = (function () {
   }
   function push(kind, a, b, c) {
     queue.push([kind, a, b, c]);
+    if (!inputAt) inputAt = performance.now();
     poke();
   }
   let lastX = 0, lastY = 0;

@@ -23,14 +23,14 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 // Serves the site folder under a sub-path (relative URLs must work anywhere),
 // gzip-compressed when the browser asks for it, as a static host would.
 // Records the bytes each response put on the wire.
-async function serve(prefix = '/games/pastolovina/') {
+async function serve(prefix = '/games/pastolovina/', site = SITE) {
   const sent = {};
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     if (!url.pathname.startsWith(prefix)) { res.writeHead(404); res.end(); return; }
     let name = url.pathname.slice(prefix.length) || 'index.html';
-    const file = path.join(SITE, path.normalize(name));
-    if (!file.startsWith(SITE) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404); res.end(); return;
     }
     let body = fs.readFileSync(file);
