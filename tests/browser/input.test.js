@@ -151,5 +151,30 @@ test('the page takes only the keys the game uses', async () => {
       return e.defaultPrevented;
     });
     assert.strictEqual(menu, true);
+    // Alt+Enter toggles full screen and gives the game no key.
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 3000});
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, {timeout: 3000});
+  });
+});
+
+test('the desktop pointer over the picture is the game\'s arrow while the driver shows it', async () => {
+  await withPage({}, async page => {
+    const cursor = () => page.$eval('#screen', c => getComputedStyle(c).cursor);
+    assert.match(await cursor(), /^(default|auto)$/, 'text screen');
+    await page.keyboard.press('Enter');
+    await h.settle(page);
+    assert.match(await cursor(), /url\("data:image\/png/, 'menu');
+    // Konec ends graphics mode, and the text screen has no arrow of its own.
+    const [left, top] = await page.$eval('#screen', c => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
+    await page.mouse.click(left + 300, top + 445);
+    await page.waitForFunction(() => document.getElementById('screen').pastolovina.ended(), {timeout: 5000});
+    await h.settle(page);
+    assert.match(await cursor(), /^(default|auto)$/, 'after the end');
   });
 });
