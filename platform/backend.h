@@ -8,9 +8,10 @@
 namespace pastolovina {
 
 // ---- Every back end defines all of the following, and nothing else of the contract:
-// the rest (graphics, mouse driver state, print, exit, the random generator, the
-// close and store registrations) is shared platform code. It also has its own
-// main, which calls pastolovina::main (app/obrazovky.h).
+// the rest (graphics, the mouse driver's state, print and exit, the random
+// generator, the file service, the close and settings registrations) is shared
+// platform code. It also has its own main, which calls pastolovina::main
+// (app/obrazovky.h).
 
 namespace platform {
 // Called by initgraph. Returns false and a reason when no screen can be had.
@@ -30,21 +31,36 @@ std::int32_t clock();
 void delay(int milliseconds);
 std::int32_t time();
 // From console.h: the text screen and the keyboard (print and exit are shared).
+// getch returns 13 at once while close_ends_key_wait() holds.
 void clrscr();
 int getch();
 
 // ---- Shared services the back ends call.
 
 namespace platform {
-// Run the registered close handler once, if a close was requested. Called at
-// every entry into the platform layer.
+// Run the registered close handler once, if a close was requested and no
+// hold_close is in force. Called at every entry into the platform layer.
 void request_close();
 void run_close_if_requested();
 bool closing();
-// Runs the registered store handler (console.h, on_store); false when none
-// is registered or it failed. For a back end whose process can vanish
-// without an orderly exit (the web page).
-bool run_store();
+// A close was requested and its handler has not run yet. The headless runner
+// does not end a used-up script while one is pending.
+bool close_pending();
+// A close is pending under hold_close: a key wait then returns 13 (Enter)
+// at once instead of waiting.
+bool close_ends_key_wait();
+
+// Optional, for a back end that must see the text screen: printed gets every
+// text print writes, ending the status exit is about to end the process with
+// (after the text output is flushed). Either may be null.
+void watch_text_output(void (*printed)(const char* text), void (*ending)(int status));
+
+// Fills data with the settings file as the program would write it now, through
+// the function start-up registered with on_settings_image; false when none is
+// registered (before the settings were read). For a back end whose process can
+// vanish without the orderly exit (the web page).
+constexpr int SETTINGS_IMAGE_BYTES = 138;
+bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]);
 }  // namespace platform
 
 }  // namespace pastolovina

@@ -47,14 +47,6 @@ bool changed_since_previous_poll() {
   return changed;
 }
 
-bool store_requested = false;
-
-void store_if_requested() {
-  if (!store_requested) return;
-  store_requested = false;
-  web::page::stored(platform::run_store());
-}
-
 void yield_to_browser() {
   std::fflush(stdout);
   web::page::yield();
@@ -73,10 +65,12 @@ namespace web {
 
 millis now() { return page::steady_ms() - started; }
 
-std::int32_t ticks_at(millis t) { return static_cast<std::int32_t>(std::floor(t * CLOCKS_PER_SECOND / 1000.0)); }
+std::int32_t ticks_at(millis t) {
+  return platform::low32(static_cast<std::int64_t>(std::floor(t * CLOCKS_PER_SECOND / 1000.0)));
+}
 
 millis next_tick_after(millis t) {
-  const double k = ticks_at(t) + 1;
+  const double k = std::floor(t * CLOCKS_PER_SECOND / 1000.0) + 1;
   return std::ceil(k * 1000.0 / CLOCKS_PER_SECOND);
 }
 
@@ -89,10 +83,7 @@ void notice_changes() {
   page::changed(graphics, pointer);
 }
 
-void request_store() { store_requested = true; }
-
 void service() {
-  store_if_requested();
   const bool changed = changed_since_previous_poll();
   notice_changes();
   const bool input = drain_events(hold::buttons);
@@ -116,8 +107,7 @@ void service() {
 void pause_until(millis deadline, bool (*stop)()) {
   for (;;) {
     platform::run_close_if_requested();
-    store_if_requested();
-    drain_events(hold::none);
+      drain_events(hold::none);
     notice_changes();
     platform::run_close_if_requested();
     const millis t = now();
@@ -153,6 +143,8 @@ void delay(int milliseconds) {
 }
 
 // The calendar of the page, or the one a test fixed in the address.
-std::int32_t time() { return static_cast<std::int32_t>(std::floor(web::page::calendar_seconds())); }
+std::int32_t time() {
+  return platform::low32(static_cast<std::int64_t>(std::floor(web::page::calendar_seconds())));
+}
 
 }  // namespace pastolovina

@@ -26,6 +26,7 @@ void clrscr() {
 // code, a click on the picture as Enter. In graphics mode only keys count.
 int getch() {
   platform::run_close_if_requested();
+  if (platform::close_ends_key_wait()) return ENTER;
   int code = 0;
   if (platform::graphics_mode()) {
     web::pause_until(web::NEVER, web::key_waiting);

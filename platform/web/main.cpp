@@ -12,11 +12,14 @@ void backend_close() {}
 bool backend_stroked_font_available() { return true; }
 }  // namespace pastolovina::platform
 
-// The page asks for this when it is hidden or closed and before a download:
-// the settings as they stand go into last.cfg, without ending the game, at
-// the program's next poll. The save syncs the file to the browser's storage,
-// which takes a sleep, so it cannot run inside the page's event handler.
-extern "C" void web_request_store() { pastolovina::web::request_store(); }
+// The page takes the settings as they stand when it is hidden or closed and
+// before a download, without ending the game; the program is then asleep at
+// one of its polls, and making the image neither sleeps nor draws. Null before
+// the settings were read.
+extern "C" const unsigned char* web_settings_image() {
+  static unsigned char data[pastolovina::platform::SETTINGS_IMAGE_BYTES];
+  return pastolovina::platform::settings_image(data) ? data : nullptr;
+}
 
 int main() {
   pastolovina::web::page::setup(pastolovina::platform::framebuffer(), pastolovina::platform::font8x16);

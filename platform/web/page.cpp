@@ -12,7 +12,6 @@ EM_ASYNC_JS(void, web_wait, (double ms), { await Module.web.wait(ms); });
 EM_ASYNC_JS(void, web_yield, (), { await Module.web.yieldNow(); });
 EM_JS(void, web_changed, (int graphics, int pointer), { Module.web.changed(graphics, pointer); });
 EM_JS(void, web_clear_text, (), { Module.web.clearText(); });
-EM_JS(void, web_stored, (int ok), { Module.web.stored(ok); });
 // clang-format on
 
 namespace pastolovina::web::page {
@@ -25,6 +24,5 @@ void wait(double ms) { web_wait(ms); }
 void yield() { web_yield(); }
 void changed(bool graphics, bool pointer_visible) { web_changed(graphics ? 1 : 0, pointer_visible ? 1 : 0); }
 void clear_text() { web_clear_text(); }
-void stored(bool ok) { web_stored(ok ? 1 : 0); }
 
 }  // namespace pastolovina::web::page

@@ -307,23 +307,16 @@ Module.web = (function () {
     }
   }
 
-  // The settings as they stand, written into last.cfg by the program's own save at
-  // its next poll; the save's sync puts the file into IndexedDB.
+  // The settings as they stand, as the program would write them, put into last.cfg
+  // and kept. Before the program has read its settings and after it ended there is
+  // nothing to take; a file being loaded is not overwritten.
   let running = false;   // main has started and not ended
-  let stores = [];       // resolvers of the stores asked for and not yet done
   function store() {
-    if (!running || ended || leaving) return Promise.resolve(false);
-    return new Promise(resolve => {
-      stores.push(resolve);
-      Module._web_request_store();
-      poke();
-    });
-  }
-  function stored(ok) {
-    if (ok) persist();
-    const done = stores;
-    stores = [];
-    done.forEach(resolve => resolve(!!ok));
+    if (!running || ended || leaving) return;
+    const at = Module._web_settings_image();
+    if (!at) return;
+    FS.writeFile(FOLDER + '/' + SETTINGS, HEAPU8.slice(at, at + SETTINGS_BYTES));
+    persist();
   }
   function hidden() {
     if (document.visibilityState === 'hidden') store();
@@ -366,7 +359,6 @@ Module.web = (function () {
   Module.onExit = code => {
     ended = true;
     running = false;
-    stored(false);
     graphics = false;
     requestPresent();
     // The exit routine saved last.cfg (unless it could not read it at start).
@@ -391,7 +383,7 @@ Module.web = (function () {
       return e[0];
     },
     wait(ms) {
-      if (queue.length || stores.length) return Promise.resolve();
+      if (queue.length) return Promise.resolve();
       return new Promise(resolve => {
         let timer = 0;
         wake = () => { clearTimeout(timer); resolve(); };
@@ -406,9 +398,8 @@ Module.web = (function () {
       requestPresent();
     },
     clearText,
-    stored,
     // Called by the page's controls and tests.
-    async settingsBytes() { await store(); return settingsBytes(); },
+    settingsBytes() { store(); return settingsBytes(); },
     replaceSettings,
     restart,
     ended: () => ended,

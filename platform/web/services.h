@@ -26,9 +26,6 @@ void service();
 // taking in input meanwhile; runs the close handler when one is requested.
 // For delay and getch, which read no buttons.
 void pause_until(millis deadline, bool (*stop)() = nullptr);
-// Asks for the store handler to run at the next poll; the page is told the
-// outcome (page::stored).
-void request_store();
 // Tells the page when the picture, the pointer's visibility or the text
 // screen changed since it was last told, so it presents on its next frame.
 void notice_changes();
@@ -66,8 +63,6 @@ void yield();
 // The page presents on its next animation frame.
 void changed(bool graphics, bool pointer_visible);
 void clear_text();
-// The store the page asked for is done; ok tells whether last.cfg was written.
-void stored(bool ok);
 }  // namespace page
 
 }  // namespace pastolovina::web
