@@ -17,4 +17,5 @@ export DISPLAY=":$(cat "$displayfile")"
 
 ctest --test-dir build --output-on-failure -j2
 if [ -x fuzz/run ]; then fuzz/run 60; fi
-fuzz/soak --events 500000
+# A fixed first seed keeps CI repeatable; `fuzz/soak --seconds S` offline plays new seeds.
+fuzz/soak --events 500000 --seed 1
