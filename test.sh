@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test:
-# the unit and screen tests, the window test under Xvfb, a minute of fuzzing, and the web
-# page in Chromium.
+# the unit and screen tests, the window test under Xvfb, a minute of fuzzing, the soak,
+# and the web page in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian
@@ -18,6 +18,8 @@ export DISPLAY=":$(cat "$displayfile")"
 
 ctest --test-dir build --output-on-failure -j2
 if [ -x fuzz/run ]; then fuzz/run 60; fi
+# A fixed first seed keeps CI repeatable; `fuzz/soak --seconds S` offline plays new seeds.
+fuzz/soak --events 500000 --seed 1
 
 # The web page, built with emscripten and played in Debian's Chromium.
 scripts/build-web > /dev/null
