@@ -31,7 +31,6 @@ web::millis last_yield = 0;
 // sleep end at the next timer tick, for the program to see it.
 bool clock_watched = false;
 
-std::uint64_t told_picture = ~0ull;
 bool told_pointer = false;
 bool told_graphics = false;
 
@@ -75,11 +74,15 @@ millis next_tick_after(millis t) {
 }
 
 void notice_changes() {
-  const std::uint64_t picture = platform::picture_version();
+  const bool drawn = platform::picture_changed();
   const bool pointer = mouse_driver::pointer_visible();
   const bool graphics = platform::graphics_mode();
-  if (picture == told_picture && pointer == told_pointer && graphics == told_graphics) return;
-  told_picture = picture, told_pointer = pointer, told_graphics = graphics;
+  if (!drawn && pointer == told_pointer && graphics == told_graphics) return;
+  if (drawn) {
+    const platform::changes c = platform::take_changes();
+    for (int i = 0; i < c.count; ++i) page::damage(c.boxes[i]);
+  }
+  told_pointer = pointer, told_graphics = graphics;
   page::changed(graphics, pointer);
 }
 

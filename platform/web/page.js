@@ -86,9 +86,29 @@ Module.web = (function () {
     frameRequested = true;
     requestAnimationFrame(present);
   }
+  // The parts of the picture drawn since the last present; whole when the mode changed.
+  const MAX_DAMAGE = 16;
+  let damaged = [], wholePicture = true, shownGraphics = false;
+  function damage(x1, y1, x2, y2) {
+    if (wholePicture) return;
+    damaged.push([x1, y1, x2, y2]);
+    if (damaged.length > MAX_DAMAGE) wholePicture = true;
+  }
+  function paintBox([x1, y1, x2, y2]) {
+    for (let y = y1; y <= y2; ++y) {
+      const row = picture + y * W;
+      for (let x = x1; x <= x2; ++x) pixels[y * W + x] = palette[HEAPU8[row + x] & 15];
+    }
+    ctx.putImageData(image, 0, 0, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+  }
   function paintPicture() {
-    const src = HEAPU8.subarray(picture, picture + W * H);
-    for (let i = 0; i < W * H; ++i) pixels[i] = palette[src[i] & 15];
+    if (wholePicture) {
+      const src = HEAPU8.subarray(picture, picture + W * H);
+      for (let i = 0; i < W * H; ++i) pixels[i] = palette[src[i] & 15];
+      ctx.putImageData(image, 0, 0);
+    } else {
+      damaged.forEach(paintBox);
+    }
   }
   function paintText() {
     pixels.fill(palette[0]);
@@ -108,8 +128,15 @@ Module.web = (function () {
   }
   function present() {
     frameRequested = false;
-    if (graphics && picture) paintPicture(); else paintText();
-    ctx.putImageData(image, 0, 0);
+    if (graphics !== shownGraphics) wholePicture = true;
+    if (graphics && picture) paintPicture();
+    else {
+      paintText();
+      ctx.putImageData(image, 0, 0);
+    }
+    shownGraphics = graphics;
+    damaged = [];
+    wholePicture = false;
     updateCursor();
     stats.presents++;
     if (graphics && !stats.firstPicture) stats.firstPicture = performance.now();
@@ -393,6 +420,7 @@ Module.web = (function () {
     yieldNow() {
       return new Promise(resolve => { yields.push(resolve); channel.port2.postMessage(0); });
     },
+    damage,
     changed(isGraphics, isVisible) {
       graphics = !!isGraphics, pointerVisible = !!isVisible;
       requestPresent();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/graphics.h"
+
 namespace pastolovina::web {
 
 // Milliseconds on the page's steady clock since the program started.
@@ -60,6 +62,8 @@ int take_event(int v[3]);
 void wait(double ms);
 // Lets the browser run its pending work and come back at once.
 void yield();
+// A part of the picture the program drew since the last present.
+void damage(const platform::box& b);
 // The page presents on its next animation frame.
 void changed(bool graphics, bool pointer_visible);
 void clear_text();
