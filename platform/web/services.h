@@ -19,17 +19,18 @@ millis now();
 std::int32_t ticks_at(millis t);
 millis next_tick_after(millis t);
 // One poll of the program (a mouse status read or clock): takes in input,
-// asks the page for a present when the picture changed, yields to the
-// browser when it finds nothing new, and sleeps until the next input (or the
-// next timer tick, while the program watches the clock) once it has found
-// nothing new for a few polls in a row.
+// asks the page for a present when the picture changed, and once it has found
+// nothing new for a few polls in a row sleeps, the browser running meanwhile,
+// until the next input (or the next timer tick, while the program watches the
+// clock).
 void service();
 // Sleeps until the deadline passes or until stop (when given) returns true,
 // taking in input meanwhile; runs the close handler when one is requested.
 // For delay and getch, which read no buttons.
 void pause_until(millis deadline, bool (*stop)() = nullptr);
-// Tells the page when the picture, the pointer's visibility or the text
-// screen changed since it was last told, so it presents on its next frame.
+// Hands the page the picture's change record and tells it when the picture,
+// the pointer's visibility or the mode changed since it was last told, so it
+// presents on its next frame. (The page sees the text screen's output itself.)
 void notice_changes();
 
 // --- input.cpp: the page's events into the mouse driver and the key queue.
