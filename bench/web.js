@@ -72,8 +72,9 @@ async function loadTimes(browser, url, bare) {
 }
 
 // Main-thread busy share and presents over a period, the pointer still or moving
-// at 60 Hz across the empty strip left of the menu's buttons.
-async function busy(browser, url, bare, moving) {
+// at 60 Hz: across the empty strip left of the menu's buttons, or up and down
+// their column, lighting and darkening their labels.
+async function busy(browser, url, bare, moving, overButtons = false) {
   const page = await openAtMenu(browser, url, bare);
   await page.goto(url);
   await h.settle(page, 300);
@@ -89,7 +90,8 @@ async function busy(browser, url, bare, moving) {
     for (let i = 0; Date.now() - start < seconds * 1000; ++i) {
       const due = start + (i * 1000) / MOVE_HZ;
       if (due > Date.now()) await sleep(due - Date.now());
-      await page.mouse.move(box[0] + 100 + (i % 40), box[1] + 150 + (i % 30));
+      if (overButtons) await page.mouse.move(box[0] + 300, box[1] + 20 + ((i * 7) % 440));
+      else await page.mouse.move(box[0] + 100 + (i % 40), box[1] + 150 + (i % 30));
     }
   } else {
     await sleep(seconds * 1000);
@@ -135,9 +137,10 @@ async function main() {
                 `(goal < 500 ms); bare canvas page ${fmt(median(bareLoads))} ms`);
     console.log(`transfer of pastolovina.js + .wasm, gzip: ${fmt(wire / 1024)} KB (goal < 300 KB); ` +
                 `bare canvas page ${fmt((site.sent['index.html'] || 0) / 1024)} KB in all`);
-    for (const moving of [false, true]) {
-      const p = await busy(browser, url, false, moving), b = await busy(browser, bareUrl, true, moving);
-      const what = moving ? `pointer moving at ${MOVE_HZ} Hz` : 'idle in the menu, pointer still';
+    for (const [moving, over] of [[false, false], [true, false], [true, true]]) {
+      const p = await busy(browser, url, false, moving, over), b = await busy(browser, bareUrl, true, moving, over);
+      const what = !moving ? 'idle in the menu, pointer still'
+                           : `pointer moving at ${MOVE_HZ} Hz ${over ? 'over the buttons' : 'beside the buttons'}`;
       const goal = moving ? '< 10 %' : '< 1 %, no presents';
       console.log(`${what}, ${fmt(p.elapsed, 0)} s: main thread busy ${fmt(100 * p.share, 2)} %, ` +
                   `${p.presents} presents (goal ${goal}); bare canvas page ${fmt(100 * b.share, 2)} %, ` +
