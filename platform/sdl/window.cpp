@@ -130,22 +130,29 @@ void convert(SDL_Surface* surface, const platform::box& b, const pointer_look& p
     lut[c] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
   const std::uint8_t* fb = platform::framebuffer();
-  const bool pointer_here = p.shown && !desktop_pointer;
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   const int row_bytes = (b.x2 - b.x1 + 1) * s * bpp;
+  std::uint8_t colours[SCREEN_W];
   for (int y = b.y1; y <= b.y2; ++y) {
-    std::uint8_t* dst = pixels + (view.oy + y * s) * surface->pitch + (view.ox + b.x1 * s) * bpp;
-    std::uint8_t* o = dst;
-    for (int x = b.x1; x <= b.x2; ++x) {
-      std::uint8_t c = fb[y * SCREEN_W + x] & 15;
-      if (pointer_here) {
+    const int n = b.x2 - b.x1 + 1;
+    std::memcpy(colours, fb + y * SCREEN_W + b.x1, n);
+    // The painted arrow goes over the picture's colours of its rows.
+    if (p.shown && !desktop_pointer && y >= p.y && y < p.y + ARROW_H)
+      for (int x = std::max(b.x1, p.x); x <= std::min(b.x2, p.x + ARROW_W - 1); ++x) {
         const char a = arrow_at(p, x, y);
-        if (a != '.') c = a == 'X' ? BLACK : WHITE;
+        if (a != '.') colours[x - b.x1] = a == 'X' ? BLACK : WHITE;
       }
-      const Uint32 v = lut[c];
-      if (bpp == 4) {
-        for (int k = 0; k < s; ++k, o += 4) std::memcpy(o, &v, 4);
-      } else {
+    std::uint8_t* dst = pixels + (view.oy + y * s) * surface->pitch + (view.ox + b.x1 * s) * bpp;
+    if (bpp == 4) {
+      auto* o = reinterpret_cast<Uint32*>(dst);
+      for (int i = 0; i < n; ++i) {
+        const Uint32 v = lut[colours[i] & 15];
+        for (int k = 0; k < s; ++k) *o++ = v;
+      }
+    } else {
+      std::uint8_t* o = dst;
+      for (int i = 0; i < n; ++i) {
+        const Uint32 v = lut[colours[i] & 15];
         for (int k = 0; k < s; ++k, o += bpp) std::memcpy(o, &v, bpp);  // little-endian byte order
       }
     }
@@ -216,7 +223,9 @@ void present_changes(SDL_Surface* surface, const pointer_look& p) {
 }
 
 void present() {
+  sdl::probe::present_began();
   const pointer_look p = current_pointer();
+  const bool whole = damaged;
   if (damaged) measure_layout();
   switch_desktop_pointer(p.shown);
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -231,7 +240,7 @@ void present() {
   }
   if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_pointer = p;
-  sdl::probe::presented(p.shown && !desktop_pointer, p.x, p.y);
+  sdl::probe::presented(p.shown && !desktop_pointer, p.x, p.y, whole);
 }
 
 // Video drivers whose windows nobody sees. SDL falls back to them when no
