@@ -25,6 +25,21 @@ obraz sejmi(const std::string& window_id) {
   return o;
 }
 
+bool zavri(const std::string& window_id) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = std::stoul(window_id);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(d, e.xclient.window, False, NoEventMask, &e) != 0;
+  XCloseDisplay(d);
+  return sent;
+}
+
 spojeni::spojeni() : display_(XOpenDisplay(nullptr)) {}
 
 spojeni::~spojeni() {

@@ -13,6 +13,8 @@ struct obraz {
   std::vector<std::uint32_t> px;
 };
 obraz sejmi(const std::string& window_id);
+// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+bool zavri(const std::string& window_id);
 
 // Holds a connection to the X server while it lives. An X server resets
 // (pointer back in the middle, buttons up) when its last client goes, so a

@@ -171,19 +171,24 @@ TEST_F(Window, SigtermRunsTheOrderlyExit) {
 
 struct signal_case {
   const char* jak;
-  int sig;
+  int sig;  // 0: the window is closed instead
 };
 void PrintTo(const signal_case& c, std::ostream* os) { *os << c.jak; }
 
 class WindowSignal : public Window, public ::testing::WithParamInterface<signal_case> {};
 
-// The game sleeps without a timeout in the idle menu, so the signal must wake it.
+// The game sleeps without a timeout in the idle menu, so the signal or the
+// close must wake it.
 TEST_P(WindowSignal, RunsTheOrderlyExitFromTheIdleMenu) {
   hra h = spust(true, "");
-  ASSERT_FALSE(okno(h).empty()) << "no window appeared; stderr: " << h.err();
+  const std::string w = okno(h);
+  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const auto poslano = std::chrono::steady_clock::now();
-  kill(h.pid, GetParam().sig);
+  if (GetParam().sig == 0)
+    ASSERT_TRUE(testy::zavri(w));
+  else
+    kill(h.pid, GetParam().sig);
   EXPECT_EQ(dockej(h), 0) << h.err();
   // The exit routine's farewell lasts half a second; a wait that the signal
   // did not end would add its own sleep to it.
@@ -194,7 +199,7 @@ TEST_P(WindowSignal, RunsTheOrderlyExitFromTheIdleMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal,
                          ::testing::Values(signal_case{"SIGTERM", SIGTERM}, signal_case{"SIGINT", SIGINT},
-                                           signal_case{"SIGHUP", SIGHUP}),
+                                           signal_case{"SIGHUP", SIGHUP}, signal_case{"window_closed", 0}),
                          [](const auto& info) { return std::string(info.param.jak); });
 
 constexpr std::uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -235,6 +240,29 @@ TEST_F(Window, ShowsThePicturePixelForPixel) {
   }
   kill(h.pid, SIGTERM);
   EXPECT_EQ(dockej(h), 0);
+}
+
+// Without a window manager nothing holds the window to its minimum size:
+// the part of the picture that fits is shown, and the game goes on.
+TEST_F(Window, SmallerThanThePictureShowsWhatFits) {
+  const testy::beh b = testy::spustcisty("wait 1000\nshot menu.png\nclose\n");
+  const testy::snimek menu = testy::nacti(b.dir + "/menu.png");
+  ASSERT_TRUE(menu.ok()) << b.err;
+  const testy::spojeni drz;
+  std::system("xdotool mousemove 0 0");
+  hra h = spust(true, "");
+  const std::string w = okno(h);
+  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
+  std::system(("xdotool windowsize --sync " + w + " 400 300").c_str());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const testy::obraz o = testy::sejmi(w);
+  ASSERT_EQ(o.w, 400);
+  int rozdily = 0;
+  for (int y = 0; y < o.h; ++y)
+    for (int x = 0; x < o.w; ++x) rozdily += o.px[y * o.w + x] != VGA[menu.at(x + 120, y + 90) & 15];
+  EXPECT_EQ(rozdily, 0);
+  kill(h.pid, SIGTERM);
+  EXPECT_EQ(dockej(h), 0) << h.err();
 }
 
 // A button held while the game starts: the menu waits for its release.

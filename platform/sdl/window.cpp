@@ -57,15 +57,21 @@ struct layout {
   double per_point = 1.0;    // pixels per window coordinate (high-density screens)
 } view;
 
-void measure_layout() {
-  int pw = 0, ph = 0, cw = 0, ch = 0;
-  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+// The layout for a window of pw x ph pixels.
+void layout_for(int pw, int ph) {
+  int cw = 0, ch = 0;
   SDL_GetWindowSize(window, &cw, &ch);
   view.w = pw, view.h = ph;
   view.scale = std::max(1, std::min(pw / SCREEN_W, ph / SCREEN_H));
   view.ox = (pw - SCREEN_W * view.scale) / 2;
   view.oy = (ph - SCREEN_H * view.scale) / 2;
   view.per_point = cw > 0 ? static_cast<double>(pw) / cw : 1.0;
+}
+
+void measure_layout() {
+  int pw = 0, ph = 0;
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  layout_for(pw, ph);
 }
 
 struct pointer_look {
@@ -122,8 +128,14 @@ platform::box arrow_box(const pointer_look& p) {
 
 // Converts the box of the picture (and the painted pointer over it) into the
 // window surface's pixel format, each picture pixel a scale x scale block.
-void convert(SDL_Surface* surface, const platform::box& b, const pointer_look& p, SDL_Rect& out) {
+// Returns false when none of the box lies inside the surface (a window
+// smaller than the picture shows only the part that fits).
+bool convert(SDL_Surface* surface, platform::box b, const pointer_look& p, SDL_Rect& out) {
   const int s = view.scale, bpp = surface->format->BytesPerPixel;
+  auto first_inside = [s](int o) { return o >= 0 ? 0 : (-o + s - 1) / s; };
+  b.x1 = std::max(b.x1, first_inside(view.ox)), b.y1 = std::max(b.y1, first_inside(view.oy));
+  b.x2 = std::min(b.x2, (surface->w - view.ox) / s - 1), b.y2 = std::min(b.y2, (surface->h - view.oy) / s - 1);
+  if (b.x1 > b.x2 || b.y1 > b.y2) return false;
   Uint32 lut[16];
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = platform::vga_palette[c];
@@ -159,6 +171,7 @@ void convert(SDL_Surface* surface, const platform::box& b, const pointer_look& p
     for (int k = 1; k < s; ++k) std::memcpy(dst + k * surface->pitch, dst, row_bytes);
   }
   out = {view.ox + b.x1 * s, view.oy + b.y1 * s, (b.x2 - b.x1 + 1) * s, (b.y2 - b.y1 + 1) * s};
+  return true;
 }
 
 // The game's arrow as a colour cursor at the window's scale.
@@ -210,14 +223,11 @@ void present_changes(SDL_Surface* surface, const pointer_look& p) {
   const platform::changes c = platform::take_changes();
   SDL_Rect rects[MAX_RECTS];
   int n = 0;
-  for (int i = 0; i < c.count; ++i) convert(surface, c.boxes[i], p, rects[n++]);
+  for (int i = 0; i < c.count; ++i) n += convert(surface, c.boxes[i], p, rects[n]);
   if (!desktop_pointer && !(p == shown_pointer)) {
     // The pixels under the old arrow come back from the picture.
-    if (shown_pointer.shown) convert(surface, arrow_box(shown_pointer), p, rects[n++]);
-    if (p.shown) {
-      const platform::box b = arrow_box(p);
-      if (b.x1 <= b.x2 && b.y1 <= b.y2) convert(surface, b, p, rects[n++]);
-    }
+    if (shown_pointer.shown) n += convert(surface, arrow_box(shown_pointer), p, rects[n]);
+    if (p.shown) n += convert(surface, arrow_box(p), p, rects[n]);
   }
   if (n > 0) SDL_UpdateWindowSurfaceRects(window, rects, n);
 }
@@ -229,6 +239,11 @@ void present() {
   if (damaged) measure_layout();
   switch_desktop_pointer(p.shown);
   SDL_Surface* surface = SDL_GetWindowSurface(window);
+  // A size that changed after the last resize event was taken in.
+  if (surface && (surface->w != view.w || surface->h != view.h)) {
+    layout_for(surface->w, surface->h);
+    damaged = true;
+  }
   if (surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (!surface) {
     damaged = true;
