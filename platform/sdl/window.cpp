@@ -207,12 +207,20 @@ void switch_desktop_pointer(bool shown) {
     if (cursor) SDL_FreeCursor(cursor);
     cursor = c, cursor_scale = view.scale;
   }
-  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  const int wanted = shown ? SDL_ENABLE : SDL_DISABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
 }
 
 // After a resize, an expose or a full-screen switch: the bars and the whole picture.
 void present_all(SDL_Surface* surface, const pointer_look& p) {
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const int pw = SCREEN_W * view.scale, ph = SCREEN_H * view.scale;
+  const SDL_Rect bars[4] = {{0, 0, surface->w, view.oy},
+                            {0, view.oy + ph, surface->w, surface->h - view.oy - ph},
+                            {0, view.oy, view.ox, ph},
+                            {view.ox + pw, view.oy, surface->w - view.ox - pw, ph}};
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
   SDL_Rect r;
   convert(surface, {0, 0, SCREEN_W - 1, SCREEN_H - 1}, p, r);
   platform::take_changes();
