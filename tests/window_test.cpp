@@ -58,6 +58,8 @@ hra spust(bool s_displejem, const std::optional<std::string>& cfg = std::nullopt
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0), dup2(o, 1), dup2(e, 2);
+    // The window's kept size goes beside the folder, never into the tester's home.
+    setenv("XDG_CONFIG_HOME", (h.dir + ".config").c_str(), 1);
     if (!s_displejem) {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
@@ -242,29 +244,6 @@ TEST_F(Window, ShowsThePicturePixelForPixel) {
   EXPECT_EQ(dockej(h), 0);
 }
 
-// Without a window manager nothing holds the window to its minimum size:
-// the part of the picture that fits is shown, and the game goes on.
-TEST_F(Window, SmallerThanThePictureShowsWhatFits) {
-  const testy::beh b = testy::spustcisty("wait 1000\nshot menu.png\nclose\n");
-  const testy::snimek menu = testy::nacti(b.dir + "/menu.png");
-  ASSERT_TRUE(menu.ok()) << b.err;
-  const testy::spojeni drz;
-  std::system("xdotool mousemove 0 0");
-  hra h = spust(true, "");
-  const std::string w = okno(h);
-  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
-  std::system(("xdotool windowsize --sync " + w + " 400 300").c_str());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const testy::obraz o = testy::sejmi(w);
-  ASSERT_EQ(o.w, 400);
-  int rozdily = 0;
-  for (int y = 0; y < o.h; ++y)
-    for (int x = 0; x < o.w; ++x) rozdily += o.px[y * o.w + x] != VGA[menu.at(x + 120, y + 90) & 15];
-  EXPECT_EQ(rozdily, 0);
-  kill(h.pid, SIGTERM);
-  EXPECT_EQ(dockej(h), 0) << h.err();
-}
-
 // A button held while the game starts: the menu waits for its release.
 TEST_F(Window, WaitsForAButtonHeldAtStartUp) {
   const testy::beh b = testy::spustcisty("wait 1000\nshot menu.png\nclose\n");
@@ -288,6 +267,26 @@ TEST_F(Window, WaitsForAButtonHeldAtStartUp) {
   EXPECT_EQ(rozdilu(pusteno, menu), 0) << "the menu after the release";
   kill(h.pid, SIGTERM);
   EXPECT_EQ(dockej(h), 0);
+}
+
+// How often text occurs in out.
+int kolikrat(const std::string& out, const std::string& text) {
+  int n = 0;
+  for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(Window, SigtermDuringTheFarewellDoesNotRunTheExitAgain) {
+  hra h = spust(true);
+  const std::string w = okno(h);
+  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  klikni(w, 300, 445);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  kill(h.pid, SIGTERM);
+  EXPECT_EQ(dockej(h), 0) << "stderr: " << h.err();
+  EXPECT_EQ(kolikrat(h.out(), FAREWELL), 1) << h.out();
+  EXPECT_EQ(kolikrat(h.out(), "Saving ..."), 1) << h.out();
 }
 
 TEST(WindowNoDisplay, FailsWithOneLineAndWritesNothing) {

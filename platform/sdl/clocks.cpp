@@ -49,11 +49,14 @@ namespace sdl {
 
 nanos now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now() - started).count(); }
 
-std::int32_t ticks_at(nanos t) { return static_cast<std::int32_t>(t * TICKS_PER_10S / TEN_SECONDS); }
+// The whole count of ticks in 64 bits, split so that no product overflows.
+nanos ticks64_at(nanos t) { return t / TEN_SECONDS * TICKS_PER_10S + t % TEN_SECONDS * TICKS_PER_10S / TEN_SECONDS; }
+
+std::int32_t ticks_at(nanos t) { return platform::low32(ticks64_at(t)); }
 
 nanos next_tick_after(nanos t) {
-  const nanos k = ticks_at(t) + 1;
-  return (k * TEN_SECONDS + TICKS_PER_10S - 1) / TICKS_PER_10S;
+  const nanos k = ticks64_at(t) + 1;
+  return k / TICKS_PER_10S * TEN_SECONDS + (k % TICKS_PER_10S * TEN_SECONDS + TICKS_PER_10S - 1) / TICKS_PER_10S;
 }
 
 void service() {
@@ -121,6 +124,6 @@ void delay(int milliseconds) {
   sdl::pause_until(deadline);
 }
 
-std::int32_t time() { return static_cast<std::int32_t>(std::time(nullptr)); }
+std::int32_t time() { return platform::low32(static_cast<std::int64_t>(std::time(nullptr))); }
 
 }  // namespace pastolovina

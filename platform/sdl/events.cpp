@@ -71,14 +71,21 @@ bool fullscreen_chord(const SDL_Keysym& k) {
 #else
   constexpr Uint16 modifier = KMOD_ALT;
 #endif
+  if (k.sym == SDLK_F11) return true;
   return (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & modifier) != 0;
 }
 
+bool screenshot_key(const SDL_Keysym& k) { return k.sym == SDLK_F12 || k.sym == SDLK_PRINTSCREEN; }
+
 // Characters come as text input events; only the keys without a character
-// are taken here.
+// are taken here. The window's own keys never reach the program.
 void key_down(const SDL_KeyboardEvent& e) {
   if (fullscreen_chord(e.keysym)) {
     if (!e.repeat) sdl::toggle_fullscreen();
+    return;
+  }
+  if (screenshot_key(e.keysym)) {
+    if (!e.repeat) sdl::take_screenshot();
     return;
   }
   for (const key_code& k : plain_keys)
@@ -145,9 +152,12 @@ bool button_change(const SDL_MouseButtonEvent& e) {
 void window_event(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: platform::request_close(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      sdl::window_resized(SDL_GetWindowFromID(e.windowID));
+      sdl::damage();
+      break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: sdl::damage(); break;
     default: break;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+struct SDL_Window;
+
 namespace pastolovina::sdl {
 
 // Steady time in nanoseconds since the program started.
@@ -36,7 +38,7 @@ bool window_open();
 // Called by the event handling when the window's contents were lost or its
 // size changed: present again although the picture did not change.
 void damage();
-// Called by the event handling for Alt+Enter (Cmd+Enter on macOS).
+// Called by the event handling for F11, Alt+Enter and Alt+keypad Enter (Cmd on macOS).
 void toggle_fullscreen();
 // Called by the event handling: a point in window coordinates as a point of
 // the 640 x 480 picture (outside it over the bars; the mouse driver clamps).
@@ -77,5 +79,33 @@ void signal_wakeups(bool on);
 // already held and the pointer's place, which no event reports when a button
 // went down before the window opened.
 void take_start_state(int window_x, int window_y);
+
+// --- window_state.cpp: the opening size, the minimum, and the scale and
+// full-screen state kept between runs in the port's own file.
+
+struct window_plan {
+  int w = 0, h = 0;  // the windowed size
+  bool fullscreen = false;
+};
+// Called by open_window before it creates the window: reads the kept state.
+window_plan plan_window();
+// Called by open_window right after it made the window.
+void window_created(SDL_Window* window);
+// Called by the event handling when the window's size changed.
+void window_resized(SDL_Window* window);
+// Called by close_window before the window goes: writes the state when it changed.
+void keep_window_state(SDL_Window* window);
+
+// --- screenshot.cpp: called by the event handling for F12 and PrintScreen.
+
+void take_screenshot();
+
+// --- message_box.cpp: a failure at the exit shown in a box when standard
+// error is no terminal.
+
+// Called by close_window: from now on the text screen is remembered.
+void watch_text_screen();
+// Called by clrscr.
+void text_screen_cleared();
 
 }  // namespace pastolovina::sdl

@@ -16,8 +16,6 @@ namespace pastolovina {
 namespace {
 
 constexpr const char* TITLE = "Pastolovina";
-constexpr int ZOOM = 2;                // the opening size where the desktop has room
-constexpr int DECORATION_ROOM = 40;    // title bar and frame the window manager adds
 constexpr sdl::nanos FRAME = 1'000'000'000 / 60;
 // Rectangles one present sends: the picture's changes and the two places of the pointer.
 constexpr int MAX_RECTS = platform::MAX_CHANGES + 2;
@@ -51,10 +49,15 @@ constexpr const char* arrow[ARROW_H] = {
 
 // Where the picture lies in the window: scaled by the largest whole factor
 // that fits the window's pixels, centred, the rest black bars.
+// A window smaller than the picture (a window manager that ignores the
+// minimum size) shows it shrunk to fit, never cropped: scale 1 with the
+// picture squeezed into fit_w x fit_h.
 struct layout {
   int scale = 1, ox = 0, oy = 0;
   int w = 0, h = 0;          // the window in pixels
   double per_point = 1.0;    // pixels per window coordinate (high-density screens)
+  bool shrunk = false;
+  int fit_w = SCREEN_W, fit_h = SCREEN_H;
 } view;
 
 // The layout for a window of pw x ph pixels.
@@ -63,8 +66,14 @@ void layout_for(int pw, int ph) {
   SDL_GetWindowSize(window, &cw, &ch);
   view.w = pw, view.h = ph;
   view.scale = std::max(1, std::min(pw / SCREEN_W, ph / SCREEN_H));
-  view.ox = (pw - SCREEN_W * view.scale) / 2;
-  view.oy = (ph - SCREEN_H * view.scale) / 2;
+  view.shrunk = pw < SCREEN_W || ph < SCREEN_H;
+  view.fit_w = SCREEN_W * view.scale, view.fit_h = SCREEN_H * view.scale;
+  if (view.shrunk) {
+    view.fit_w = std::max(1, std::min(pw, ph * SCREEN_W / SCREEN_H));
+    view.fit_h = std::max(1, std::min(ph, pw * SCREEN_H / SCREEN_W));
+  }
+  view.ox = (pw - view.fit_w) / 2;
+  view.oy = (ph - view.fit_h) / 2;
   view.per_point = cw > 0 ? static_cast<double>(pw) / cw : 1.0;
 }
 
@@ -107,13 +116,6 @@ bool pointer_changed() {
 }
 
 bool something_changed() { return damaged || platform::picture_changed() || pointer_changed(); }
-
-int opening_zoom() {
-  SDL_Rect room;
-  if (SDL_GetDisplayUsableBounds(0, &room) != 0) return 1;
-  bool fits = room.w >= ZOOM * SCREEN_W && room.h >= ZOOM * SCREEN_H + DECORATION_ROOM;
-  return fits ? ZOOM : 1;
-}
 
 char arrow_at(const pointer_look& p, int x, int y) {
   const int col = x - p.x, row = y - p.y;
@@ -211,6 +213,31 @@ void switch_desktop_pointer(bool shown) {
   if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
 }
 
+// The whole picture squeezed into a window smaller than it, pixel by
+// nearest pixel; the surface must hold fit_w x fit_h.
+void convert_shrunk(SDL_Surface* surface, const pointer_look& p) {
+  if (surface->w < view.ox + view.fit_w || surface->h < view.oy + view.fit_h) return;
+  const int bpp = surface->format->BytesPerPixel;
+  const std::uint8_t* fb = platform::framebuffer();
+  const bool pointer_here = p.shown && !desktop_pointer;
+  Uint32 lut[16];
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = platform::vga_palette[c];
+    lut[c] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  for (int dy = 0; dy < view.fit_h; ++dy) {
+    const int y = dy * SCREEN_H / view.fit_h;
+    std::uint8_t* o = static_cast<std::uint8_t*>(surface->pixels) + (view.oy + dy) * surface->pitch + view.ox * bpp;
+    for (int dx = 0; dx < view.fit_w; ++dx, o += bpp) {
+      const int x = dx * SCREEN_W / view.fit_w;
+      std::uint8_t c = fb[y * SCREEN_W + x] & 15;
+      const char a = pointer_here ? arrow_at(p, x, y) : '.';
+      if (a != '.') c = a == 'X' ? BLACK : WHITE;
+      std::memcpy(o, &lut[c], bpp);  // little-endian byte order
+    }
+  }
+}
+
 // After a resize, an expose or a full-screen switch: the bars and the whole picture.
 void present_all(SDL_Surface* surface, const pointer_look& p) {
   const int pw = SCREEN_W * view.scale, ph = SCREEN_H * view.scale;
@@ -222,7 +249,10 @@ void present_all(SDL_Surface* surface, const pointer_look& p) {
   for (const SDL_Rect& bar : bars)
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
   SDL_Rect r;
-  convert(surface, {0, 0, SCREEN_W - 1, SCREEN_H - 1}, p, r);
+  if (view.shrunk)
+    convert_shrunk(surface, p);
+  else
+    convert(surface, {0, 0, SCREEN_W - 1, SCREEN_H - 1}, p, r);
   platform::take_changes();
   SDL_UpdateWindowSurface(window);
 }
@@ -255,7 +285,7 @@ void present() {
   if (surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (!surface) {
     damaged = true;
-  } else if (damaged) {
+  } else if (damaged || view.shrunk) {
     damaged = false;
     present_all(surface, p);
   } else {
@@ -310,8 +340,10 @@ bool fail(std::string& reason) {
 // The one window, made once with the flags it keeps: nothing later may need
 // another kind of window (a renderer asking for OpenGL would replace it).
 SDL_Window* create_window() {
-  const int zoom = opening_zoom();
+  // The window's class and icon are set here, around its creation.
+  const sdl::window_plan plan = sdl::plan_window();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Wayland has no window surface of its own, and a player may ask for the
   // accelerated way elsewhere: then SDL presents the surface through an
   // OpenGL texture, which needs an OpenGL window from the start.
@@ -320,9 +352,8 @@ SDL_Window* create_window() {
                                (accel && std::strcmp(accel, "0") != 0 && SDL_strcasecmp(accel, "false") != 0 &&
                                 SDL_strcasecmp(accel, "software") != 0);
   if (through_texture) flags |= SDL_WINDOW_OPENGL;
-  SDL_Window* w = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, zoom * SCREEN_W,
-                                   zoom * SCREEN_H, flags);
-  if (w) SDL_SetWindowMinimumSize(w, SCREEN_W, SCREEN_H);
+  SDL_Window* w = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
+  if (w) sdl::window_created(w);
   return w;
 }
 
@@ -363,6 +394,8 @@ bool open_window(std::string& reason) {
 
 void close_window() {
   signal_wakeups(false);
+  if (window) keep_window_state(window);
+  watch_text_screen();
   if (window) {
     // A wait for events that ended by its timeout leaves SDL's note of the
     // window to wake; an event added while the window goes would then be
@@ -389,8 +422,8 @@ void damage() {
 
 void to_picture(int wx, int wy, int& x, int& y) {
   const double px = wx * view.per_point - view.ox, py = wy * view.per_point - view.oy;
-  x = static_cast<int>(std::floor(px / view.scale));
-  y = static_cast<int>(std::floor(py / view.scale));
+  x = static_cast<int>(std::floor(px * SCREEN_W / view.fit_w));
+  y = static_cast<int>(std::floor(py * SCREEN_H / view.fit_h));
 }
 
 void toggle_fullscreen() {
