@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test:
-# the unit and screen tests, the window test under Xvfb, and a minute of fuzzing.
+# the unit and screen tests, the window test under Xvfb, a minute of fuzzing and the soak.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian
@@ -17,3 +17,5 @@ export DISPLAY=":$(cat "$displayfile")"
 
 ctest --test-dir build --output-on-failure -j2
 if [ -x fuzz/run ]; then fuzz/run 60; fi
+# A fixed first seed keeps CI repeatable; `fuzz/soak --seconds S` offline plays new seeds.
+fuzz/soak --events 500000 --seed 1
