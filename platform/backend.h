@@ -11,7 +11,7 @@ namespace pastolovina {
 // the rest (graphics, the mouse driver's state, print and exit, the random
 // generator, the file service, the close and settings registrations) is shared
 // platform code. It also has its own main, which calls pastolovina::main
-// (app/obrazovky.h).
+// (app/aplikace.h).
 
 namespace platform {
 // Called by initgraph. Returns false and a reason when no screen can be had.

@@ -290,6 +290,8 @@ changes take_changes() {
 
 bool picture_changed() { return record.count > 0; }
 
+bool graphics_mode() { return open; }
+
 int text_width(const char* text) {
   if (font != COMPLEX_FONT) return static_cast<int>(std::strlen(text)) * 8 * font_size;
   double w = 0;

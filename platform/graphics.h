@@ -70,6 +70,9 @@ struct changes {
 changes take_changes();
 // Whether the record holds anything, without clearing it.
 bool picture_changed();
+// Whether initgraph has opened the screen and closegraph has not closed it
+// yet. Read by the web back end, whose page shows the text screen otherwise.
+bool graphics_mode();
 // Width in pixels that outtextxy would advance for a text in the current style.
 int text_width(const char* text);
 // The standard VGA palette as 0xRRGGBB, by colour number.

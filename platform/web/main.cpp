@@ -1,5 +1,5 @@
 // pastolovina in a web page: the page has read last.cfg into the current folder before this runs.
-#include "app/obrazovky.h"
+#include "app/aplikace.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "services.h"
