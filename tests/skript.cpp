@@ -130,7 +130,7 @@ bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2) {
   return s.at(x1, y1) == pastolovina::BLACK && s.at(x2, y2) == pastolovina::LIGHTGRAY;
 }
 
-std::string obraz() {
+std::string obrazcfg() {
   unsigned char data[pastolovina::DELKACFG];
   pastolovina::zabal(data);
   return std::string(reinterpret_cast<char*>(data), pastolovina::DELKACFG);

@@ -59,7 +59,7 @@ bool zvednute(const snimek& s, int x1, int y1, int x2, int y2);
 bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2);
 
 // The 138 bytes of last.cfg that the stored variables make now.
-std::string obraz();
+std::string obrazcfg();
 
 // Standard output of a shell command, without its last newline.
 std::string vystup(const std::string& cmd);

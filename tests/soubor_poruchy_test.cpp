@@ -22,7 +22,7 @@
 #include "skript.h"
 
 using namespace pastolovina;
-using testy::obraz;
+using testy::obrazcfg;
 using testy::soubory;
 
 namespace {
@@ -123,7 +123,7 @@ class SettingsSave : public ::testing::Test {
     kontrola::nastavcislo(stare, 0, 5);
     stare.replace(42, 30, std::string("Stary Drzitel\0stare bajty za nulou", 30));
     novehodnoty();
-    nove = obraz();
+    nove = obrazcfg();
     vychozinastaveni();
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

@@ -19,7 +19,7 @@ using namespace pastolovina;
 using kontrola::cislo;
 using kontrola::nastavcislo;
 using kontrola::vestavene;
-using testy::obraz;
+using testy::obrazcfg;
 using testy::soubor;
 using testy::soubory;
 using testy::spust;
@@ -60,7 +60,7 @@ class SettingsImage : public ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsImage, BuiltInValuesMakeTheKnownFile) {
-  const std::string s = obraz();
+  const std::string s = obrazcfg();
   EXPECT_EQ(s, vestavene());
   EXPECT_EQ(s.substr(0, 8), std::string("\x00\x00\x08\x00\x0F\x00\x01\x00", 8));
   EXPECT_EQ(s.substr(132), std::string("\x9A\x02\x9A\x02\x9A\x02", 6));
@@ -82,7 +82,7 @@ TEST_F(SettingsImage, EveryFieldLandsInItsOwnVariable) {
   EXPECT_EQ(zact, 65535);
   EXPECT_EQ(pokt, 0);
   EXPECT_EQ(expt, 123);
-  EXPECT_EQ(obraz(), jiny());
+  EXPECT_EQ(obrazcfg(), jiny());
 }
 
 TEST_F(SettingsImage, ValuesOutsideTheColoursAndTimesRoundTripUnchanged) {
@@ -94,7 +94,7 @@ TEST_F(SettingsImage, ValuesOutsideTheColoursAndTimesRoundTripUnchanged) {
   nacti(s);
   EXPECT_EQ(bpozadi, -1);
   EXPECT_EQ(osm, -32768);
-  EXPECT_EQ(obraz(), s);
+  EXPECT_EQ(obrazcfg(), s);
 }
 
 TEST_F(SettingsImage, ABoardTheScreenCouldNotMakeFallsBackToTheBuiltInBoard) {
@@ -142,7 +142,7 @@ TEST_F(SettingsImage, ShortFilesTakeOnlyTheFieldsWhollyWithinThem) {
   for (const pripad& p : pripady) {
     vychozinastaveni();
     rozbal(reinterpret_cast<const unsigned char*>(zdroj.data()), p.delka);
-    EXPECT_EQ(obraz(), zdroj.substr(0, p.prevzato) + vestavene().substr(p.prevzato)) << p.delka << " bytes";
+    EXPECT_EQ(obrazcfg(), zdroj.substr(0, p.prevzato) + vestavene().substr(p.prevzato)) << p.delka << " bytes";
   }
 }
 
