@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "displej.h"
 #include "skript.h"
 
 namespace {
@@ -111,9 +112,8 @@ void klikni(const std::string& okno, int x, int y) {
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
+    TESTY_POTREBUJE_DISPLEJ();
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-      GTEST_FAIL() << "DISPLAY is not set: the window test needs an X server (test.sh starts Xvfb for it)";
     const char* tmp = std::getenv("TMPDIR");
     std::string lock = std::string(tmp ? tmp : "/tmp") + "/pastolovina-window-test" + display + ".lock";
     zamek = open(lock.c_str(), O_RDWR | O_CREAT, 0644);

@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "app/obrazovky.h"
+#include "command_line.h"
 #include "platform/backend.h"
 
 namespace {
@@ -21,7 +22,8 @@ void catch_signals() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const int status = pastolovina::sdl::start(argc, argv); status >= 0) return status;
   catch_signals();
   return pastolovina::main();
 }

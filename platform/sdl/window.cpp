@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "identity.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
@@ -163,6 +164,19 @@ bool start_video(std::string& reason) {
   return false;
 }
 
+void set_hints() {
+  // The back end catches SIGINT and SIGTERM itself, also in text mode.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A blocking present would stall the polling loop; the grid paces presents.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The first click into an inactive window counts, as it did on the PC.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Without the end-of-poll marker the wait for events really waits.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+  sdl::name_app();
+}
+
 bool fail(std::string& reason) {
   reason = SDL_GetError();
   sdl::close_window();
@@ -173,16 +187,16 @@ bool fail(std::string& reason) {
 
 namespace sdl {
 
+// Called by main before the program runs: whether a window could be opened.
+bool display_available(std::string& reason) {
+  set_hints();
+  const bool ok = start_video(reason);
+  SDL_Quit();
+  return ok;
+}
+
 bool open_window(std::string& reason) {
-  // The back end catches SIGINT and SIGTERM itself, also in text mode.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // A blocking present would stall the polling loop; the grid paces presents.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The first click into an inactive window counts, as it did on the PC.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // Without the end-of-poll marker the wait for events really waits.
-  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+  set_hints();
   if (!start_video(reason)) {
     SDL_Quit();
     return false;
@@ -191,6 +205,7 @@ bool open_window(std::string& reason) {
   window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, zoom * SCREEN_W,
                             zoom * SCREEN_H, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return fail(reason);
+  set_icon(window);
   SDL_SetWindowMinimumSize(window, SCREEN_W, SCREEN_H);
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) return fail(reason);
