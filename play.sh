@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up a fresh Debian machine with the game's build dependencies alone, builds the
 # game (without the tests) into build/ and starts it in a window; arguments go to the game.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up a fresh Debian machine, builds everything and runs every test: the unit and
 # screen tests, the window tests under a private Xvfb server, the install tests (the
 # install rules and the Debian package), and a minute of fuzzing.

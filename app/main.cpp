@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main loop that runs the menu's choices, and the orderly exit.
 #include "obrazovky.h"
 

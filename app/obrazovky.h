@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens the main loop runs, each a function without arguments, and the exit routine.
 #pragma once
 

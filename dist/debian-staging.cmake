@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack -G DEB in the package's staging folder, before the package is
 # made: the files Debian asks of every package that a plain install leaves out
 # (copyright, changelog), and the manual page and changelog compressed with gzip -9n.

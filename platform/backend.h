@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each back end (window or headless script) supplies to the shared platform code; not for the program.
 #pragma once
 

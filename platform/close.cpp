@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deferred orderly exit: a closed window or a signal runs the handler at the next platform call.
 #include <csignal>
 

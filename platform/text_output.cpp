@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text-mode output and the end of the process, the same for both back ends.
 #include <cstdio>
 #include <cstdlib>

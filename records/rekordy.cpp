@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-time records and the category flags.
 #include "rekordy.h"
 

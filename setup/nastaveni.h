@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The difficulty settings screen's value display, for the screen itself and its tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers: whether an X display is there for the tests that need one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icons the build cut out of the game's own picture: every size an exact whole-factor enlargement of the 16 x 16 cut-out.
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window build's command line (--help, --version, wrong arguments), the per-user folder and the start without a display, none needing X.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game in a window under the X server of $DISPLAY, driven with xdotool.
 #include <fcntl.h>
 #include <gtest/gtest.h>

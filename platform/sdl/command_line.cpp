@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window build's command line: --help, --version, --user-folder, and the checks made before the program runs.
 #include "command_line.h"
 

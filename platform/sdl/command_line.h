@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window build's command line and the checks before the program runs; called by main alone.
 #pragma once
 

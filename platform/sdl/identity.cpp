@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end's identity on the desktop: the window class and the icon the build cut out.
 #include "identity.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end's identity on the desktop: the id, the version and the icon, all set by the build.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pastolovina: the game in a window; SIGINT and SIGTERM end it the orderly way, as a closed window does.
 #include <csignal>
 

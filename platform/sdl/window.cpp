@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: the SDL window, and presenting the picture with the driver's pointer on a 60 Hz grid.
 #include <SDL.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: cuts the icon out of a screenshot of the headless runner and scales it by whole factors.
 // It writes OUTDIR/NxN.png for each size given, each pixel of the cut-out an exact
 // N/16 square, and a C++ table of the cut-out's pixels for the window icon.
