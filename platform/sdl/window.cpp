@@ -165,19 +165,6 @@ bool start_video(std::string& reason) {
   return false;
 }
 
-void set_hints() {
-  // The back end catches SIGINT and SIGTERM itself, also in text mode.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // A blocking present would stall the polling loop; the grid paces presents.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The first click into an inactive window counts, as it did on the PC.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // Without the end-of-poll marker the wait for events really waits.
-  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
-  sdl::name_app();
-}
-
 bool fail(std::string& reason) {
   reason = SDL_GetError();
   sdl::close_window();
@@ -190,14 +177,23 @@ namespace sdl {
 
 // Called by main before the program runs: whether a window could be opened.
 bool display_available(std::string& reason) {
-  set_hints();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const bool ok = start_video(reason);
   SDL_Quit();
   return ok;
 }
 
 bool open_window(std::string& reason) {
-  set_hints();
+  // The back end catches SIGINT and SIGTERM itself, also in text mode.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A blocking present would stall the polling loop; the grid paces presents.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The first click into an inactive window counts, as it did on the PC.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Without the end-of-poll marker the wait for events really waits.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+  name_app();
   if (!start_video(reason)) {
     SDL_Quit();
     return false;
