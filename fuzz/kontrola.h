@@ -53,36 +53,45 @@ inline bool deskaplati(int w, int h, int m) { return 1 <= w && w <= 40 && 1 <= h
 
 // The file that loading these bytes over the built-in values and saving must
 // give: every field that lies wholly within them, then the mends.
-inline std::string ocekavane(const unsigned char* data, std::size_t delka) {
-  std::string o = vestavene();
+inline void ocekavane(const unsigned char* data, std::size_t delka, unsigned char o[138]) {
+  static const std::string vychozi = vestavene();
+  std::memcpy(o, vychozi.data(), 138);
   int zacatek = 0;
   for (int konec : konce) {
     if (static_cast<std::size_t>(konec) > delka) break;
-    o.replace(zacatek, konec - zacatek, reinterpret_cast<const char*>(data) + zacatek, konec - zacatek);
+    std::memcpy(o + zacatek, data + zacatek, static_cast<std::size_t>(konec - zacatek));
     zacatek = konec;
   }
-  if (!deskaplati(cislo(o, SIRKA), cislo(o, VYSKA), cislo(o, MINY))) {
-    nastavcislo(o, SIRKA, 10);
-    nastavcislo(o, VYSKA, 10);
-    nastavcislo(o, MINY, 30);
+  const auto cti = [&](int offset) { return static_cast<std::int16_t>(o[offset] | o[offset + 1] << 8); };
+  if (!deskaplati(cti(SIRKA), cti(VYSKA), cti(MINY))) {
+    for (int offset : {SIRKA, VYSKA, MINY}) o[offset + 1] = 0;
+    o[SIRKA] = 10, o[VYSKA] = 10, o[MINY] = 30;
   }
   for (int j : JMENA)
-    if (std::memchr(o.data() + j, 0, 30) == nullptr) o[j + 29] = 0;
-  return o;
+    if (std::memchr(o + j, 0, 30) == nullptr) o[j + 29] = 0;
 }
 
-// Puts the mines on a cleared board as a game start does, and checks that
-// exactly the mine count lands inside the used part of the array.
+inline void vyprazdni(int w, int h) {
+  using namespace pastolovina;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) pole[x][y] = policko{false, false, false, false};
+}
+
+// Puts the mines on the cleared board as a game start does, and checks that
+// exactly the mine count lands on it. Only the cells the board uses are
+// cleared and scanned, before and after, so every other cell stays clear:
+// a mine put outside the board would be counted by the placement but be
+// missing from the board, and the count would not match.
 inline const char* rozmistenimin() {
   using namespace pastolovina;
-  for (auto& sloupec : pole)
-    for (policko& p : sloupec) p = policko{false, false, false, false};
+  const int w = vsirkapole, h = vvyskapole;
+  vyprazdni(w, h);
   randomuj();
-  int uvnitr = 0, venku = 0;
-  for (int x = 0; x < MAXPOLE; ++x)
-    for (int y = 0; y < MAXPOLE; ++y)
-      if (pole[x][y].mina == true) ++(x < vsirkapole && y < vvyskapole ? uvnitr : venku);
-  if (venku != 0) return "a mine was put outside the board";
+  int uvnitr = 0;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y)
+      if (pole[x][y].mina == true) ++uvnitr;
+  vyprazdni(w, h);
   if (uvnitr != vpocetmin) return "the board does not hold the mine count";
   return nullptr;
 }
@@ -96,10 +105,10 @@ inline const char* ponacteni(const unsigned char* data, std::size_t delka) {
   if (!deskaplati(vsirkapole, vvyskapole, vpocetmin)) return "the board is outside its limits";
   for (const char* jmeno : {zacn, pokn, expn})
     if (std::memchr(jmeno, 0, DELKAJMENA) == nullptr) return "a name has no terminator";
-  unsigned char obraz[DELKACFG], znovu[DELKACFG];
+  unsigned char obraz[DELKACFG], znovu[DELKACFG], ocekavano[DELKACFG];
   zabal(obraz);
-  if (std::string(reinterpret_cast<const char*>(obraz), DELKACFG) != ocekavane(data, delka))
-    return "the loaded values are not the bytes of the file";
+  ocekavane(data, delka, ocekavano);
+  if (std::memcmp(obraz, ocekavano, DELKACFG) != 0) return "the loaded values are not the bytes of the file";
   rozbal(obraz, DELKACFG);
   zabal(znovu);
   if (std::memcmp(obraz, znovu, DELKACFG) != 0) return "loading the saved file changes it";

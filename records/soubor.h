@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The settings file last.cfg: the 138-byte image of the stored variables, its layout, and the safe save.
+// The settings file last.cfg: the 138-byte image of the stored variables, and its layout.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +32,4 @@ void rozbal(const unsigned char* data, std::size_t delka);
 void opravhodnoty();
 // The file image of the stored variables.
 void zabal(unsigned char data[DELKACFG]);
-// Replaces last.cfg (or the file its symbolic links lead to) with the image,
-// so that the file is at every moment either the old one or the new one,
-// whole. False, with the temporary file removed, when any step failed.
-bool ulozsoubor();
-
-namespace ulozeni {
-// Test hook, called with the call's name before each file call of the save;
-// a non-zero result stands for that call failing with this error number, and
-// the call is not made.
-extern int (*zasah)(const char* volani);
-}  // namespace ulozeni
-
 }  // namespace pastolovina

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A save of last.cfg that fails or is killed at any of its file calls leaves the old file or the new one, whole.
+// A save of last.cfg that fails or is killed at any of its file calls, replacing the file or writing it in place, leaves the old file or the new one, whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 #include "colours/schema.h"
 #include "fuzz/kontrola.h"
 #include "records/rekordy.h"
+#include "platform/files.h"
 #include "records/soubor.h"
 #include "skript.h"
 
@@ -93,7 +94,7 @@ konec uloz(const std::string& dir, porucha p) {
     aktivni = p;
     citac = 0;
     nazvy = jmena[1];
-    ulozeni::zasah = zasah;
+    platform::file_fault = zasah;
     save();
     std::fflush(stdout);
     _exit(10);
@@ -119,6 +120,13 @@ std::set<std::string> soubory(const std::string& dir) {
   return jmena;
 }
 
+// How the old file stands in its folder: alone, so the save replaces it;
+// alone but in a group other than the one a new file gets, so the save
+// replaces it and hands the group on; or with a second hard link, so the
+// save writes it in place.
+enum class druh { sam, skupina, sodkazem };
+constexpr gid_t JINASKUPINA = 65534;
+
 class SettingsSave : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,19 +139,58 @@ class SettingsSave : public ::testing::Test {
     vychozinastaveni();
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
-  // The folder holds the old file alone, readable and writable by its owner and readable by the group.
-  void znovu() {
+  // The folder holds the old file alone (or with its second link), readable
+  // and writable by its owner and readable by the group.
+  void znovu(druh d) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
     testy::zapis(dir + "/last.cfg", stare);
     chmod((dir + "/last.cfg").c_str(), 0640);
+    if (d == druh::sodkazem) {
+      ASSERT_EQ(link((dir + "/last.cfg").c_str(), (dir + "/druhy.cfg").c_str()), 0);
+    }
+    if (d == druh::skupina) {
+      ASSERT_EQ(chown((dir + "/last.cfg").c_str(), static_cast<uid_t>(-1), JINASKUPINA), 0);
+    }
+  }
+  std::set<std::string> jen(druh d) const {
+    return d != druh::sodkazem ? std::set<std::string>{"last.cfg"} : std::set<std::string>{"last.cfg", "druhy.cfg"};
+  }
+  // The second link still names the same file; the group is still the file's.
+  void spojeno(druh d) const {
+    struct stat a {}, b {};
+    if (d == druh::skupina) {
+      ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &a), 0);
+      EXPECT_EQ(a.st_gid, JINASKUPINA);
+    }
+    if (d != druh::sodkazem) return;
+    ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &a), 0);
+    ASSERT_EQ(stat((dir + "/druhy.cfg").c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_nlink, 2u);
   }
   std::string cfg() const { return testy::soubor(dir + "/last.cfg"); }
   std::string dir, stare, nove;
 };
+
+std::size_t kde(const std::vector<std::string>& volani, const std::string& jmeno) {
+  std::size_t i = 0;
+  while (i < volani.size() && volani[i] != jmeno) ++i;
+  return i;
+}
+
+// Whether the calls the save must make and check come in this order, among its others.
+bool vporadi(const std::vector<std::string>& volani, const std::vector<std::string>& nutne) {
+  std::size_t i = 0;
+  for (const std::string& v : volani)
+    if (i < nutne.size() && v == nutne[i]) ++i;
+  return i == nutne.size();
+}
 }  // namespace
 
-TEST_F(SettingsSave, ChecksEveryFileCallDownToTheFolder) {
-  znovu();
+TEST_F(SettingsSave, ReplacesALoneFileCheckingEveryCallDownToTheFolder) {
+  znovu(druh::sam);
+  struct stat pred {};
+  ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &pred), 0);
   auto k = uloz(dir, {});
   EXPECT_EQ(k.status, 10);
   EXPECT_EQ(k.out, "Saving ...\f");
@@ -151,52 +198,79 @@ TEST_F(SettingsSave, ChecksEveryFileCallDownToTheFolder) {
   struct stat st {};
   ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  // The calls the save must make and check, in this order, among its others.
-  std::vector<std::string> nutne = {"open"};
-  nutne.insert(nutne.end(), POCETPOLOZEK, "write");
-  nutne.insert(nutne.end(), {"flush", "fsync", "close", "rename", "open folder", "fsync folder", "close folder"});
+  EXPECT_NE(st.st_ino, pred.st_ino);
+  EXPECT_TRUE(vporadi(radky(k.volani), {"open temporary", "fchmod temporary", "write", "fsync", "close", "rename",
+                                        "open folder", "fsync folder", "close folder"}))
+      << k.volani;
+}
+
+TEST_F(SettingsSave, WritesASharedFileInPlaceCheckingEveryCall) {
+  znovu(druh::sodkazem);
+  testy::zapis(dir + "/last.cfg", stare + std::string(62, 'x'));  // longer than the new file
+  auto k = uloz(dir, {});
+  EXPECT_EQ(k.status, 10);
+  EXPECT_EQ(k.out, "Saving ...\f");
+  EXPECT_EQ(cfg(), nove);
+  spojeno(druh::sodkazem);
   const auto volani = radky(k.volani);
-  std::size_t i = 0;
-  for (const std::string& v : volani)
-    if (i < nutne.size() && v == nutne[i]) ++i;
-  EXPECT_EQ(i, nutne.size()) << k.volani;
+  EXPECT_TRUE(vporadi(volani, {"open", "write", "ftruncate", "fsync", "close"})) << k.volani;
+  EXPECT_EQ(kde(volani, "rename"), volani.size()) << k.volani;
+  EXPECT_EQ(kde(volani, "open temporary"), volani.size()) << k.volani;
 }
 
 TEST_F(SettingsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
-  znovu();
-  const auto volani = radky(uloz(dir, {}).volani);
-  ASSERT_GE(volani.size(), 34u);
-  std::size_t prejmenovani = 0;
-  while (prejmenovani < volani.size() && volani[prejmenovani] != "rename") ++prejmenovani;
-  ASSERT_LT(prejmenovani, volani.size());
-  for (std::size_t i = 0; i < volani.size(); ++i) {
-    const std::string& v = volani[i];
-    const bool disk = v == "write" || v == "flush" || v == "fsync" || v == "close";
-    const int chyba = disk ? ENOSPC : EIO;
-    // Once the rename has been made the new file is in place.
-    const std::string po = i > prejmenovani ? nove : stare;
-    for (bool zabit : {true, false}) {
-      SCOPED_TRACE("call " + std::to_string(i + 1) + " " + v + (zabit ? " killed" : " failing"));
-      znovu();
-      auto k = uloz(dir, {static_cast<int>(i + 1), zabit, chyba});
-      EXPECT_EQ(cfg(), po);
-      if (zabit) {
-        EXPECT_TRUE(k.zabit);
-        // The next save removes what the killed one left behind.
-        auto dalsi = uloz(dir, {});
-        EXPECT_EQ(dalsi.status, 10);
-        EXPECT_EQ(cfg(), nove);
-      } else {
-        EXPECT_EQ(k.status, 0);
-        EXPECT_EQ(k.out, ZPRAVA);
+  for (druh d : {druh::sam, druh::skupina, druh::sodkazem}) {
+    // Only root can give a file a group it is not in.
+    if (d == druh::skupina && geteuid() != 0) continue;
+    znovu(d);
+    const auto volani = radky(uloz(dir, {}).volani);
+    // The new bytes are in the file once the rename (or the in-place write) has been made.
+    const std::size_t hotovo = d != druh::sodkazem ? kde(volani, "rename") : kde(volani, "write");
+    ASSERT_LT(hotovo, volani.size());
+    if (d == druh::skupina) {
+      ASSERT_LT(kde(volani, "fchown temporary"), volani.size());
+    }
+    for (std::size_t i = 0; i < volani.size(); ++i) {
+      const std::string& v = volani[i];
+      const bool disk = v == "write" || v == "fsync" || v == "close" || v == "ftruncate";
+      const int chyba = disk ? ENOSPC : EIO;
+      // Probes that only decide how to save, and the handing on of the group:
+      // failing, they leave the file to be written in place.
+      const bool volba = v == "stat folder" || v == "access folder" || v == "fchown temporary";
+      // A failing removal of an old leftover does not touch this save.
+      const bool uklid = v == "opendir" || v == "unlink leftover";
+      const bool ulozeno = i > hotovo && d != druh::sodkazem;
+      for (bool zabit : {true, false}) {
+        SCOPED_TRACE(std::string(d == druh::sam ? "alone" : d == druh::skupina ? "in another group" : "with a second link") + ", call " + std::to_string(i + 1) +
+                     " " + v + (zabit ? " killed" : " failing"));
+        znovu(d);
+        auto k = uloz(dir, {static_cast<int>(i + 1), zabit, chyba});
+        if (zabit) {
+          EXPECT_TRUE(k.zabit);
+          EXPECT_EQ(cfg(), i > hotovo ? nove : stare);
+          // The next save removes what the killed one left behind.
+          auto dalsi = uloz(dir, {});
+          EXPECT_EQ(dalsi.status, 10);
+          EXPECT_EQ(cfg(), nove);
+        } else if (ulozeno || volba || uklid) {
+          EXPECT_EQ(k.status, 10);
+          EXPECT_EQ(k.out, "Saving ...\f");
+          EXPECT_EQ(cfg(), nove);
+        } else {
+          // Past the in-place write the new bytes may be there, but not surely on the disk.
+          EXPECT_EQ(k.status, 1);
+          EXPECT_EQ(k.out, ZPRAVA);
+          EXPECT_EQ(cfg(), i > hotovo ? nove : stare);
+        }
+        spojeno(d);
+        EXPECT_EQ(soubory(dir), jen(d));
       }
-      EXPECT_EQ(soubory(dir), std::set<std::string>{"last.cfg"});
     }
   }
 }
 
 TEST_F(SettingsSave, OnlyLeftoversOfProcessesThatEndedAreRemoved) {
-  znovu();
+  znovu(druh::sam);
   const pid_t mrtvy = fork();
   if (mrtvy == 0) _exit(0);
   waitpid(mrtvy, nullptr, 0);
@@ -209,4 +283,21 @@ TEST_F(SettingsSave, OnlyLeftoversOfProcessesThatEndedAreRemoved) {
   EXPECT_EQ(cfg(), nove);
   EXPECT_EQ(soubory(dir), (std::set<std::string>{"last.cfg", zivy, "last.cfg.12ab.tmp"}));
   EXPECT_EQ(testy::soubor(dir + "/" + zivy), "rozepsano");
+}
+
+TEST_F(SettingsSave, ARenameRefusedAsBusyWritesTheFileInPlace) {
+  // What a rename over a file bound on its name by a mount answers.
+  znovu(druh::sam);
+  const auto volani = radky(uloz(dir, {}).volani);
+  const std::size_t rename = kde(volani, "rename");
+  ASSERT_LT(rename, volani.size());
+  znovu(druh::sam);
+  struct stat pred {}, po {};
+  ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &pred), 0);
+  auto k = uloz(dir, {static_cast<int>(rename + 1), false, EBUSY});
+  EXPECT_EQ(k.status, 10);
+  EXPECT_EQ(cfg(), nove);
+  ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &po), 0);
+  EXPECT_EQ(po.st_ino, pred.st_ino);
+  EXPECT_EQ(soubory(dir), std::set<std::string>{"last.cfg"});
 }

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+// File service on POSIX calls: a whole-file read that never waits, and a write that keeps the file what it is.
+#include "files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace pastolovina::platform {
+
+int (*file_fault)(const char* call) = nullptr;
+
+namespace {
+constexpr int MAXLINKS = 40;  // symbolic links followed before the write gives up
+
+// Asks the test hook whether the next file call may run; false, with errno
+// set, when it is to count as failed.
+bool may(const char* call) {
+  if (file_fault == nullptr) return true;
+  const int error = file_fault(call);
+  if (error == 0) return true;
+  errno = error;
+  return false;
+}
+
+// The folder part of a path with its slash, "" for a bare name.
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+const char* folder_arg(const std::string& folder) { return folder.empty() ? "." : folder.c_str(); }
+
+// The file a write goes to: name, or where its symbolic links lead, so a
+// link stays a link. exists tells whether that file is there, st is what
+// lstat says of it (never a link).
+bool resolve(const char* name, std::string& path, bool& exists, struct stat& st) {
+  path = name;
+  for (int i = 0; i < MAXLINKS; ++i) {
+    if (!may("lstat")) return false;
+    if (lstat(path.c_str(), &st) != 0) {
+      exists = false;
+      return errno == ENOENT;  // also a dangling link: the file it names is created
+    }
+    exists = true;
+    if (!S_ISLNK(st.st_mode)) return true;
+    char target[PATH_MAX];
+    if (!may("readlink")) return false;
+    const ssize_t n = readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof target)) {
+      if (n >= 0) errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string next(target, static_cast<std::size_t>(n));
+    path = next[0] == '/' ? next : folder_of(path) + next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+bool write_all(int fd, const unsigned char* data, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    if (!may("write")) return false;
+    const ssize_t n = write(fd, data + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A file that cannot be synchronised (a device, a FIFO, a file system
+// without the notion) answers EINVAL: there is nothing more to do for it.
+bool synced(int fd) { return may("fsync") && (fsync(fd) == 0 || errno == EINVAL); }
+
+// Replacing the file by a rename is right only when it is a plain file of
+// the user's own that nothing else shares, and the folder lets the user make
+// and rename files in it. A probe that fails leaves the file to be written
+// in place.
+bool replaceable(const std::string& folder, const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid()) return false;
+  struct stat dir {};
+  if (!may("stat folder") || stat(folder_arg(folder), &dir) != 0) return false;
+  if (dir.st_dev != st.st_dev) return false;  // a file mounted on its own cannot be renamed over
+  return may("access folder") && access(folder_arg(folder), W_OK | X_OK) == 0;
+}
+
+std::string temporary_name(const std::string& base, pid_t pid) { return base + "." + std::to_string(pid) + ".tmp"; }
+
+// The process a temporary file name of the write belongs to, or 0.
+pid_t owner_of(const char* name, const std::string& base) {
+  const std::size_t length = std::strlen(name);
+  const std::size_t before = base.size() + 1, after = 4;
+  if (length <= before + after || length > before + after + 9) return 0;
+  if (std::strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.') return 0;
+  if (std::strcmp(name + length - after, ".tmp") != 0) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = before; i < length - after; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+// A write that was killed leaves its temporary file behind; the next one
+// removes those of processes that no longer run. Files of a write running at
+// the same moment elsewhere are left alone. Nothing here can fail the write.
+void remove_leftovers(const std::string& folder, const std::string& base) {
+  DIR* d = may("opendir") ? opendir(folder_arg(folder)) : nullptr;
+  if (d == nullptr) return;
+  while (const dirent* e = readdir(d)) {
+    const pid_t pid = owner_of(e->d_name, base);
+    if (pid > 0 && (pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH)) && may("unlink leftover"))
+      unlink((folder + e->d_name).c_str());
+  }
+  closedir(d);
+}
+
+// The rename lives in the folder, which should reach the disk too; the new
+// file is in place whatever this answers.
+void sync_folder(const std::string& folder) {
+  const int fd = may("open folder") ? open(folder_arg(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (fd < 0) return;
+  if (may("fsync folder")) fsync(fd);
+  may("close folder");  // failing or not, the descriptor is freed
+  close(fd);
+}
+
+// A close that is to count as failed still frees the descriptor.
+bool closed(int fd) {
+  if (may("close")) return close(fd) == 0;
+  close(fd);
+  return false;
+}
+
+enum class outcome { done, failed, in_place };
+
+// The temporary file takes the old file's permission bits and group; a group
+// the user cannot give it sends the write back to the in-place path.
+outcome take_over(int fd, const struct stat* old) {
+  if (old == nullptr) return outcome::done;
+  struct stat st {};
+  if (!may("fstat temporary") || fstat(fd, &st) != 0) return outcome::failed;
+  if (st.st_gid != old->st_gid && (!may("fchown temporary") || fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0))
+    return outcome::in_place;
+  if (!may("fchmod temporary") || fchmod(fd, old->st_mode & 07777) != 0) return outcome::failed;
+  return outcome::done;
+}
+
+outcome replace(const std::string& path, const struct stat* old, const unsigned char* data, std::size_t length) {
+  const std::string folder = folder_of(path);
+  const std::string base = path.substr(folder.size());
+  remove_leftovers(folder, base);
+  const std::string temporary = folder + temporary_name(base, getpid());
+  const int fd = may("open temporary") ? open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
+  if (fd < 0) return outcome::failed;
+  outcome result = take_over(fd, old);
+  if (result == outcome::done && !(write_all(fd, data, length) && synced(fd))) result = outcome::failed;
+  if (result == outcome::done) {
+    if (!closed(fd)) result = outcome::failed;
+  } else {
+    close(fd);
+  }
+  if (result == outcome::done && (!may("rename") || rename(temporary.c_str(), path.c_str()) != 0))
+    // A file bound over its name by a mount of the same file system can only be written in place.
+    result = errno == EBUSY ? outcome::in_place : outcome::failed;
+  if (result != outcome::done) {
+    unlink(temporary.c_str());
+    return result;
+  }
+  sync_folder(folder);
+  return outcome::done;
+}
+
+// Opens the file as it is and writes over it: the bytes from the start, then
+// (for a regular file) the end cut after them, so a full disk cannot leave it
+// emptier than the new contents. Never waits for a FIFO's reader to appear.
+bool rewrite(const std::string& path, const unsigned char* data, std::size_t length) {
+  const int fd = may("open") ? open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  if (fd < 0) return false;
+  struct stat st {};
+  int flags = 0;
+  bool ok = may("fstat") && fstat(fd, &st) == 0;
+  // Once open, a slow reader is waited for like by any other writer.
+  ok = ok && may("fcntl") && (flags = fcntl(fd, F_GETFL)) != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
+  ok = ok && write_all(fd, data, length);
+  ok = ok && (!S_ISREG(st.st_mode) || (may("ftruncate") && ftruncate(fd, static_cast<off_t>(length)) == 0));
+  ok = ok && synced(fd);
+  if (!ok) {
+    close(fd);
+    return false;
+  }
+  return closed(fd);
+}
+}  // namespace
+
+bool read_file(const char* name, unsigned char* data, std::size_t capacity, std::size_t& length) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  length = 0;
+  bool ok = true;
+  while (length < capacity) {
+    const ssize_t n = read(fd, data + length, capacity - length);
+    if (n > 0) {
+      length += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // Nothing more at once from a FIFO or a device: that is all there is.
+    ok = n == 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+    break;
+  }
+  close(fd);
+  return ok;
+}
+
+bool write_file(const char* name, const unsigned char* data, std::size_t length) {
+  std::string path;
+  bool exists = false;
+  struct stat st {};
+  if (!resolve(name, path, exists, st)) return false;
+  // A file the user made read-only stays as it is.
+  if (exists && (!may("access") || access(path.c_str(), W_OK) != 0)) return false;
+  if (!exists || replaceable(folder_of(path), st)) {
+    const outcome o = replace(path, exists ? &st : nullptr, data, length);
+    if (o != outcome::in_place) return o == outcome::done;
+  }
+  return rewrite(path, data, length);
+}
+
+}  // namespace pastolovina::platform
