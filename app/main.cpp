@@ -39,7 +39,10 @@ void informace() {
 }
 }  // namespace
 
+// Runs once: a close that arrives during the exit (the farewell after
+// "Konec", say) finds the exit already under way.
 void konec() {
+  platform::on_close(nullptr);
   closegraph();
   if (nacteno) save();
   print("A to je vse pratele ...");

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl/probe.h"
@@ -50,6 +52,14 @@ void motion(int x, int y) { kept().records.push_back({'m', monotonic_ns(), x, y,
 
 void presented(bool pointer_shown, int x, int y) {
   kept().records.push_back({'p', monotonic_ns(), x, y, pointer_shown});
+}
+
+// PASTOLOVINA_BENCH_POINTER=desktop or painted measures that way instead of the game's.
+bool desktop_pointer(bool kept) {
+  const char* way = std::getenv("PASTOLOVINA_BENCH_POINTER");
+  if (way && std::strcmp(way, "desktop") == 0) return true;
+  if (way && std::strcmp(way, "painted") == 0) return false;
+  return kept;
 }
 
 }  // namespace pastolovina::sdl::probe

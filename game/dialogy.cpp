@@ -4,6 +4,7 @@
 
 #include "colours/schema.h"
 #include "hra.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "pole.h"
 #include "records/rekordy.h"
@@ -71,10 +72,14 @@ void novyrekord() {
     tlacven(pruhx1, pruhy1, pruhx2, pruhy2);
     outtextxy(190, 15, "Dosahl si nejlepsiho casu");
     outtextxy(125, 25, "Tve jmeno: ");
+    // The entry writes the name in place; a close meanwhile ends it as Enter
+    // would, and the exit follows once the name and the time are both new.
+    platform::hold_close();
     gnacti(jmenox, jmenoy, jmenomax, bfilltlacven, r.jmeno);
     setfillstyle(SOLID_FILL, bpozadi);
     bar(pruhx1, pruhy1, pruhx2, pruhy2);
     *r.cas = static_cast<std::uint16_t>(cas);
+    platform::release_close();
   }
 }
 }  // namespace

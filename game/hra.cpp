@@ -68,9 +68,11 @@ void pripravhru(stav& s) {
 }
 
 void hlidejcas(const stav& s) {
-  const std::int32_t ted = clock();
-  std::int32_t t = static_cast<std::int32_t>((ted - s.zacatek) / CLOCKS_PER_SECOND);
-  if (t > nejdelsicas) t = nejdelsicas;
+  // The timer wraps round every 2^32 ticks; the ticks of the game are the
+  // difference modulo 2^32, right for any game shorter than seven years.
+  const std::uint32_t tiky = static_cast<std::uint32_t>(clock()) - static_cast<std::uint32_t>(s.zacatek);
+  const double sekundy = tiky / CLOCKS_PER_SECOND;
+  const std::int32_t t = sekundy > nejdelsicas ? nejdelsicas : static_cast<std::int32_t>(sekundy);
   if (t != cas) {
     cas = static_cast<std::int16_t>(t);
     akttime();

@@ -11,16 +11,28 @@ namespace {
 void (*close_handler)() = nullptr;
 volatile std::sig_atomic_t close_requested = 0;
 bool close_running = false;
+int holds = 0;
 }  // namespace
 
 void on_close(void (*handler)()) { close_handler = handler; }
+
+void hold_close() { ++holds; }
+
+void release_close() {
+  if (holds > 0) --holds;
+  run_close_if_requested();
+}
 
 void request_close() { close_requested = 1; }
 
 bool closing() { return close_running; }
 
+bool close_pending() { return close_requested && !close_running && close_handler != nullptr; }
+
+bool close_ends_key_wait() { return holds > 0 && close_pending(); }
+
 void run_close_if_requested() {
-  if (!close_requested || close_running || close_handler == nullptr) return;
+  if (!close_pending() || holds > 0) return;
   close_running = true;
   close_handler();
 }

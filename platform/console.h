@@ -12,7 +12,8 @@ void print(const char* text);
 // Waits for one key and returns its code: 13 Enter, 8 Backspace, 27 Escape,
 // a character as its code page 852 code; a cursor or function key gives 0
 // and then its PC scan code on the next call. In text mode without a
-// terminal on standard input it returns 0 at once.
+// terminal on standard input it returns 0 at once. A close under hold_close
+// makes it return 13 (Enter) at once.
 int getch();
 // Ends the process with the given status after flushing the text output.
 [[noreturn]] void exit(int status);
@@ -20,8 +21,15 @@ int getch();
 namespace platform {
 // Registered once by start-up: the orderly exit, run at the next call into
 // the platform layer after the window was closed or SIGINT/SIGTERM arrived.
-// It is run at most once and is expected not to return.
+// It is run at most once and is expected not to return; on_close(nullptr)
+// withdraws it, so a close that arrives while the exit runs has no effect.
 void on_close(void (*handler)());
+// Called by the name entry's caller around the entry and the record update.
+// While a hold is in force a close does not run the handler: getch returns 13
+// (Enter) at once instead, and the handler runs in release_close, when the
+// last hold ends, so the exit saves the record whole.
+void hold_close();
+void release_close();
 }  // namespace platform
 
 }  // namespace pastolovina

@@ -3,6 +3,7 @@
 #include "graphics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,41 @@ namespace {
 std::uint8_t picture[SCREEN_H][SCREEN_W];
 std::uint64_t version = 0;
 bool open = false;
+platform::changes record;
+
+// Two boxes merge when their union covers at most this many pixels more
+// than the two do: neighbouring cells and the lines of one button become one
+// box, while a change far from another stays apart.
+constexpr long MERGE_SLACK = 32 * 32;
+
+long area(const platform::box& b) { return long(b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1); }
+
+platform::box unite(const platform::box& a, const platform::box& b) {
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// Widens the record by the box (x1, y1)-(x2, y2), corners in any order.
+void touched(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  platform::box b{std::max(x1, 0), std::max(y1, 0), std::min(x2, SCREEN_W - 1), std::min(y2, SCREEN_H - 1)};
+  if (b.x1 > b.x2 || b.y1 > b.y2) return;
+  for (;;) {
+    int best = -1;
+    long best_growth = 0;
+    for (int i = 0; i < record.count; ++i) {
+      const long growth = area(unite(record.boxes[i], b)) - area(record.boxes[i]) - area(b);
+      if (best < 0 || growth < best_growth) best = i, best_growth = growth;
+    }
+    if (best < 0 || (best_growth > MERGE_SLACK && record.count < platform::MAX_CHANGES)) {
+      record.boxes[record.count++] = b;
+      return;
+    }
+    // The union may now meet another box: take it out and add it again.
+    b = unite(record.boxes[best], b);
+    record.boxes[best] = record.boxes[--record.count];
+  }
+}
 
 std::uint8_t draw_colour = WHITE;
 std::uint8_t fill_colour = WHITE;
@@ -65,7 +101,8 @@ double stroked_advance(unsigned char ch) {
   return (g.right - g.left) * stroked_scale[font_size];
 }
 
-void stroked_char(double x, int y, unsigned char ch) {
+// Draws one stroked character and widens the box (bx1, by1)-(bx2, by2) by its points.
+void stroked_char(double x, int y, unsigned char ch, int& bx1, int& by1, int& bx2, int& by2) {
   const platform::stroked_glyph& g = platform::stroked_glyphs[glyph_index(ch)];
   const double f = stroked_scale[font_size];
   bool pen_down = false;
@@ -78,6 +115,7 @@ void stroked_char(double x, int y, unsigned char ch) {
     }
     int px = static_cast<int>(std::lround(x + (p.x - g.left) * f));
     int py = y + static_cast<int>(std::lround((p.y - STROKED_TOP) * f));
+    bx1 = std::min(bx1, px), by1 = std::min(by1, py), bx2 = std::max(bx2, px), by2 = std::max(by2, py);
     if (pen_down) plain_line(lx, ly, px, py, draw_colour);
     lx = px, ly = py, pen_down = true;
   }
@@ -98,15 +136,18 @@ int draw_text(int x, int y, const char* text) {
   ++version;
   if (font == COMPLEX_FONT) {
     double pen = x;
+    int bx1 = INT_MAX, by1 = INT_MAX, bx2 = INT_MIN, by2 = INT_MIN;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-      stroked_char(pen, y, *p);
+      stroked_char(pen, y, *p, bx1, by1, bx2, by2);
       pen += stroked_advance(*p);
     }
+    if (bx1 <= bx2) touched(bx1, by1, bx2, by2);
     return static_cast<int>(std::lround(pen - x));
   }
   int n = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++n)
     bitmap_char(x + n * 8 * font_size, y, *p);
+  if (n > 0) touched(x, y, x + n * 8 * font_size - 1, y + 8 * font_size - 1);
   return n * 8 * font_size;
 }
 
@@ -128,6 +169,7 @@ void initgraph(int* driver, int* mode, const char*) {
   for (auto& row : picture)
     for (auto& p : row) p = BLACK;
   ++version;
+  touched(0, 0, SCREEN_W - 1, SCREEN_H - 1);
 }
 
 void closegraph() {
@@ -157,12 +199,14 @@ void bar(int x1, int y1, int x2, int y2) {
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, SCREEN_W - 1), y2 = std::min(y2, SCREEN_H - 1);
+  touched(x1, y1, x2, y2);
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) picture[y][x] = fill_colour;
 }
 
 void line(int x1, int y1, int x2, int y2) {
   ++version;
+  touched(x1, y1, x2, y2);
   plain_line(x1, y1, x2, y2, draw_colour);
 }
 
@@ -175,6 +219,7 @@ void rectangle(int x1, int y1, int x2, int y2) {
 
 void circle(int cx, int cy, int r) {
   ++version;
+  if (r >= 0) touched(cx - r, cy - r, cx + r, cy + r);
   int x = 0, y = r, d = 1 - r;
   while (x <= y) {
     const int pts[8][2] = {{x, y}, {y, x}, {-x, y}, {-y, x}, {x, -y}, {y, -x}, {-x, -y}, {-y, -x}};
@@ -206,9 +251,11 @@ void floodfill(int x, int y, int border) {
     queue[tail++] = static_cast<std::uint32_t>(py * SCREEN_W + px);
   };
   visit(x, y);
+  int bx1 = x, by1 = y, bx2 = x, by2 = y;
   while (head < tail) {
     int px = static_cast<int>(queue[head] % SCREEN_W), py = static_cast<int>(queue[head] / SCREEN_W);
     ++head;
+    bx1 = std::min(bx1, px), by1 = std::min(by1, py), bx2 = std::max(bx2, px), by2 = std::max(by2, py);
     picture[py][px] = fill_colour;
     visit(px - 1, py);
     visit(px + 1, py);
@@ -216,6 +263,7 @@ void floodfill(int x, int y, int border) {
     visit(px, py + 1);
   }
   for (size_t i = 0; i < tail; ++i) seen[queue[i] / SCREEN_W][queue[i] % SCREEN_W] = false;
+  touched(bx1, by1, bx2, by2);
 }
 
 void outtextxy(int x, int y, const char* text) { draw_text(x, y, text); }
@@ -234,6 +282,14 @@ std::uint8_t pixel(int x, int y) {
 }
 
 std::uint64_t picture_version() { return version; }
+
+changes take_changes() {
+  const changes taken = record;
+  record.count = 0;
+  return taken;
+}
+
+bool picture_changed() { return record.count > 0; }
 
 bool graphics_mode() { return open; }
 

@@ -54,6 +54,23 @@ std::uint8_t pixel(int x, int y);
 // Increases whenever a drawing call may have changed the picture, so a back
 // end presents only when something changed.
 std::uint64_t picture_version();
+
+// A rectangle of the picture, both corners included.
+struct box {
+  int x1, y1, x2, y2;
+};
+// The pixels drawn since the last take lie inside a few boxes: every drawing
+// call widens this record by the box of what it may have touched, clipped
+// to the screen. Boxes that meet, or that no longer fit the record, merge.
+constexpr int MAX_CHANGES = 8;
+struct changes {
+  int count = 0;
+  box boxes[MAX_CHANGES];
+};
+// Called by a back end when it presents: returns the record and clears it.
+changes take_changes();
+// Whether the record holds anything, without clearing it.
+bool picture_changed();
 // Whether initgraph has opened the screen and closegraph has not closed it yet.
 bool graphics_mode();
 // Width in pixels that outtextxy would advance for a text in the current style.

@@ -55,6 +55,8 @@ hra spust(bool s_displejem) {
     int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0), dup2(o, 1), dup2(e, 2);
+    // The window's kept size goes beside the folder, never into the tester's home.
+    setenv("XDG_CONFIG_HOME", (h.dir + ".config").c_str(), 1);
     if (!s_displejem) {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
@@ -163,6 +165,26 @@ TEST_F(Window, SigtermRunsTheOrderlyExit) {
   kill(h.pid, SIGTERM);
   EXPECT_EQ(dockej(h), 0);
   EXPECT_NE(h.out().find(FAREWELL), std::string::npos) << h.out();
+}
+
+// How often text occurs in out.
+int kolikrat(const std::string& out, const std::string& text) {
+  int n = 0;
+  for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(Window, SigtermDuringTheFarewellDoesNotRunTheExitAgain) {
+  hra h = spust(true);
+  const std::string w = okno(h);
+  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  klikni(w, 300, 445);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  kill(h.pid, SIGTERM);
+  EXPECT_EQ(dockej(h), 0) << "stderr: " << h.err();
+  EXPECT_EQ(kolikrat(h.out(), FAREWELL), 1) << h.out();
+  EXPECT_EQ(kolikrat(h.out(), "Saving ..."), 1) << h.out();
 }
 
 TEST(WindowNoDisplay, FailsWithOneLineAndWritesNothing) {

@@ -2,9 +2,12 @@
 // Headless back end: screen, mouse, keyboard and clocks driven by a script on a virtual clock.
 #include "headless.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +34,7 @@ struct event {
 
 constexpr std::int64_t STEP_US = 20000;      // after move, press, release, key, type, close
 constexpr std::int64_t MOUSE_READ_US = 100;  // each mouse status read
+constexpr int ENTER = 13;
 
 std::vector<event> script;
 size_t next_event = 0;
@@ -38,7 +42,7 @@ std::int64_t script_end_us = 0;
 bool bounded = false;  // a loaded script ends the run when the program outlives it
 
 std::int64_t now = 0;
-std::int32_t start_time = 1000000000;
+std::int64_t start_time = 1000000000;  // calendar seconds at virtual time 0
 bool stroked_font = true;
 std::int16_t held = 0;
 std::deque<unsigned char> keys;
@@ -81,7 +85,8 @@ void advance(std::int64_t us, bool wants_input) {
     apply(e);
   }
   now = target;
-  if (wants_input && bounded && next_event == script.size() && now > script_end_us) script_ended();
+  if (wants_input && bounded && next_event == script.size() && now > script_end_us && !platform::close_pending())
+    script_ended();
 }
 
 bool parse_button(const std::string& name, std::int16_t& bit) {
@@ -92,22 +97,38 @@ bool parse_button(const std::string& name, std::int16_t& bit) {
   return true;
 }
 
-bool parse_int(std::istringstream& in, long long& v) { return static_cast<bool>(in >> v); }
+// The words of a line after its command, split at spaces and tabs.
+std::vector<std::string> words_of(const std::string& rest) {
+  std::vector<std::string> words;
+  std::istringstream in(rest);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
 
-bool at_end(std::istringstream& in) {
-  std::string rest;
-  return !(in >> rest);
+// A whole word of decimal digits, with a minus sign only where lo is below
+// zero, that lies within lo..hi. Anything else (a sign +, a fraction, an
+// exponent, trailing letters, a value past the range) is refused.
+bool parse_number(const std::string& word, long long lo, long long hi, long long& v) {
+  if (word.empty() || (word[0] == '-' && lo >= 0)) return false;
+  const char* first = word.data();
+  const char* last = first + word.size();
+  const auto [end, error] = std::from_chars(first, last, v);
+  return error == std::errc() && end == last && lo <= v && v <= hi;
 }
 
 }  // namespace
 
 namespace headless {
 
+// The longest wait a line may ask for, and the longest a script may run.
+constexpr long long MAX_WAIT_MS = 1'000'000'000'000;           // 10^12 ms, about 31 years
+constexpr std::int64_t MAX_SCRIPT_US = 1'000'000'000'000'000'000;  // 10^15 ms
+
 bool load_script(const std::string& text, std::string& error) {
   std::vector<event> lines;
   std::int64_t t = 0;
   bool input_seen = false, nomouse = false, nofont = false;
-  std::int32_t start = 1000000000;
+  std::int64_t start = 1000000000;
   std::istringstream all(text);
   std::string raw;
   int number = 0;
@@ -115,22 +136,24 @@ bool load_script(const std::string& text, std::string& error) {
     error = "line " + std::to_string(number) + ": " + why;
     return false;
   };
+  constexpr long long INT_LO = std::numeric_limits<int>::min(), INT_HI = std::numeric_limits<int>::max();
   while (std::getline(all, raw)) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     size_t first = raw.find_first_not_of(" \t");
     if (first == std::string::npos || raw[first] == '#') continue;
-    std::istringstream in(raw.substr(first));
-    std::string word;
-    in >> word;
+    const size_t word_end = std::min(raw.find_first_of(" \t", first), raw.size());
+    const std::string word = raw.substr(first, word_end - first);
+    const std::vector<std::string> args = words_of(raw.substr(word_end));
     event e{kind::wait, t, number, 0, 0, 0, {}};
     long long a = 0, b = 0;
     if (word == "nomouse" || word == "nofont" || word == "time") {
       if (input_seen) return fail(word + " must come before any input line");
       if (word == "time") {
-        if (!parse_int(in, a) || !at_end(in)) return fail("time takes one number of seconds");
-        start = static_cast<std::int32_t>(a);
-      } else if (!at_end(in)) {
+        if (args.size() != 1 || !parse_number(args[0], 0, std::numeric_limits<std::int64_t>::max(), a))
+          return fail("time takes one number of seconds, 0 to 9223372036854775807");
+        start = a;
+      } else if (!args.empty()) {
         return fail(word + " takes no arguments");
       }
       if (word == "nomouse") nomouse = true;
@@ -140,37 +163,36 @@ bool load_script(const std::string& text, std::string& error) {
     input_seen = true;
     std::int64_t duration = STEP_US;
     if (word == "move") {
-      if (!parse_int(in, a) || !parse_int(in, b) || !at_end(in)) return fail("move takes X and Y");
+      if (args.size() != 2 || !parse_number(args[0], INT_LO, INT_HI, a) || !parse_number(args[1], INT_LO, INT_HI, b))
+        return fail("move takes X and Y");
       e.what = kind::move, e.x = static_cast<int>(a), e.y = static_cast<int>(b);
     } else if (word == "press" || word == "release") {
-      std::string name;
-      in >> name;
-      if (!parse_button(name, e.button) || !at_end(in)) return fail(word + " takes left, right or middle");
+      if (args.size() != 1 || !parse_button(args[0], e.button)) return fail(word + " takes left, right or middle");
       e.what = word == "press" ? kind::press : kind::release;
     } else if (word == "key") {
       e.what = kind::keys;
-      while (parse_int(in, a)) {
-        if (a < 0 || a > 255) return fail("key codes lie in 0 to 255");
+      if (args.empty()) return fail("key takes one or more codes 0 to 255");
+      for (const std::string& code : args) {
+        if (!parse_number(code, 0, 255, a)) return fail("key codes lie in 0 to 255");
         e.text.push_back(static_cast<char>(a));
       }
-      if (e.text.empty() || !at_end(in)) return fail("key takes one or more codes 0 to 255");
     } else if (word == "type") {
       e.what = kind::keys;
-      size_t at = raw.find("type", first) + 4;
-      if (at < raw.size()) e.text = raw.substr(at + 1);
+      if (word_end < raw.size()) e.text = raw.substr(word_end + 1);
     } else if (word == "wait") {
-      if (!parse_int(in, a) || a < 0 || !at_end(in)) return fail("wait takes milliseconds");
+      if (args.size() != 1 || !parse_number(args[0], 0, MAX_WAIT_MS, a))
+        return fail("wait takes milliseconds, 0 to " + std::to_string(MAX_WAIT_MS));
       duration = a * 1000;
     } else if (word == "shot") {
-      std::string file;
-      if (!(in >> file) || !at_end(in)) return fail("shot takes one file name");
-      e.what = kind::shot, e.text = file, duration = 0;
+      if (args.size() != 1) return fail("shot takes one file name");
+      e.what = kind::shot, e.text = args[0], duration = 0;
     } else if (word == "close") {
-      if (!at_end(in)) return fail("close takes no arguments");
+      if (!args.empty()) return fail("close takes no arguments");
       e.what = kind::close;
     } else {
       return fail("unknown command '" + word + "'");
     }
+    if (duration > MAX_SCRIPT_US - t) return fail("the script runs past 10^15 ms of virtual time");
     lines.push_back(e);
     t += duration;
   }
@@ -208,22 +230,29 @@ void clrscr() {
 int getch() {
   platform::run_close_if_requested();
   advance(0, true);
-  while (keys.empty()) {
+  for (;;) {
+    // A close acts before the script's end is looked at: a close on the
+    // last line runs the orderly exit, or ends a held entry with Enter.
+    if (platform::close_ends_key_wait()) return ENTER;
+    platform::run_close_if_requested();
+    if (!keys.empty()) break;
     if (next_event >= script.size()) {
       if (bounded) script_ended();
       return 0;
     }
     advance(script[next_event].at_us - now, true);
-    platform::run_close_if_requested();
   }
   int code = keys.front();
   keys.pop_front();
   return code;
 }
 
+// 18.2 ticks a second are 182 every 10 seconds; the count is exact in 64 bits
+// and the program gets its low 32 bits.
 std::int32_t clock() {
   platform::run_close_if_requested();
-  return static_cast<std::int32_t>(static_cast<double>(now) * CLOCKS_PER_SECOND / 1e6);
+  constexpr std::int64_t TEN_SECONDS_US = 10'000'000, TICKS_PER_10S = 182;
+  return platform::low32(now / TEN_SECONDS_US * TICKS_PER_10S + now % TEN_SECONDS_US * TICKS_PER_10S / TEN_SECONDS_US);
 }
 
 void delay(int milliseconds) {
@@ -232,6 +261,10 @@ void delay(int milliseconds) {
   platform::run_close_if_requested();
 }
 
-std::int32_t time() { return start_time + static_cast<std::int32_t>(now / 1000000); }
+// Calendar seconds count on past 2^63 - 1 by wrapping; only their low 32 bits are handed out.
+std::int32_t time() {
+  return platform::low32(static_cast<std::int64_t>(static_cast<std::uint64_t>(start_time) +
+                                                   static_cast<std::uint64_t>(now / 1'000'000)));
+}
 
 }  // namespace pastolovina

@@ -18,9 +18,6 @@ namespace {
 using steady = std::chrono::steady_clock;
 const steady::time_point started = steady::now();
 
-// The longest sleep of an idle poll, so that a signal's close request is
-// seen soon even if it did not interrupt the wait.
-constexpr sdl::nanos WAIT_CAP = 10 * sdl::MS;
 // Polls without news before an idle poll sleeps. The program reads the
 // buttons, x and y in separate polls and redraws only after all of them, so
 // it gets a few polls to react to new input before the loop goes to sleep.
@@ -30,6 +27,10 @@ constexpr sdl::nanos TICKS_PER_10S = 182;
 constexpr sdl::nanos TEN_SECONDS = 10'000'000'000;
 
 int quiet_polls = 0;
+// Whether the program read the clock since the last sleep: a game showing
+// its time then needs waking at the next tick, and a screen that never
+// reads it sleeps until input.
+bool clock_read = false;
 std::uint64_t seen_picture = 0;
 std::uint64_t seen_pointer = 0;
 
@@ -48,11 +49,14 @@ namespace sdl {
 
 nanos now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now() - started).count(); }
 
-std::int32_t ticks_at(nanos t) { return static_cast<std::int32_t>(t * TICKS_PER_10S / TEN_SECONDS); }
+// The whole count of ticks in 64 bits, split so that no product overflows.
+nanos ticks64_at(nanos t) { return t / TEN_SECONDS * TICKS_PER_10S + t % TEN_SECONDS * TICKS_PER_10S / TEN_SECONDS; }
+
+std::int32_t ticks_at(nanos t) { return platform::low32(ticks64_at(t)); }
 
 nanos next_tick_after(nanos t) {
-  const nanos k = ticks_at(t) + 1;
-  return (k * TEN_SECONDS + TICKS_PER_10S - 1) / TICKS_PER_10S;
+  const nanos k = ticks64_at(t) + 1;
+  return k / TICKS_PER_10S * TEN_SECONDS + (k % TICKS_PER_10S * TEN_SECONDS + TICKS_PER_10S - 1) / TICKS_PER_10S;
 }
 
 void service() {
@@ -68,9 +72,12 @@ void service() {
     changed_since_previous_poll();
     if (quiet_polls < QUIET_POLLS || events_held_back()) return;
   }
-  // Sleep until input comes, a pending present falls due or the timer ticks.
+  // Sleep until input comes, a pending present falls due or, for a program
+  // that reads the clock, the timer ticks.
   const nanos t = now();
-  if (wait_event(std::min({present_due(t), next_tick_after(t), t + WAIT_CAP}))) {
+  const nanos tick = clock_read ? next_tick_after(t) : NEVER;
+  clock_read = false;
+  if (wait_event(std::min(present_due(t), tick))) {
     drain_events(hold::buttons);
     quiet_polls = 0;
   }
@@ -90,7 +97,7 @@ void pause_until(nanos deadline, bool (*stop)()) {
     present_if_due(t);
     platform::run_close_if_requested();
     if ((stop && stop()) || t >= deadline) return;
-    wait_event(std::min({deadline, present_due(t), t + WAIT_CAP}));
+    wait_event(std::min(deadline, present_due(t)));
   }
 }
 
@@ -104,6 +111,7 @@ void backend_poll() { sdl::service(); }
 }  // namespace platform
 
 std::int32_t clock() {
+  clock_read = true;
   platform::run_close_if_requested();
   sdl::service();
   platform::run_close_if_requested();
@@ -115,6 +123,6 @@ void delay(int milliseconds) {
   sdl::pause_until(deadline);
 }
 
-std::int32_t time() { return static_cast<std::int32_t>(std::time(nullptr)); }
+std::int32_t time() { return platform::low32(static_cast<std::int64_t>(std::time(nullptr))); }
 
 }  // namespace pastolovina

@@ -97,6 +97,7 @@ int terminal_getch() {
     unsigned char buf[KEY_BYTES];
     const int n = read_key(buf);
     platform::run_close_if_requested();
+    if (platform::close_ends_key_wait()) return 13;
     if (n < 0) continue;
     if (n == 0) return 0;
     const int code = decode_key(buf, n);
@@ -109,6 +110,7 @@ int terminal_getch() {
 
 void clrscr() {
   platform::run_close_if_requested();
+  sdl::text_screen_cleared();
   if (isatty(STDOUT_FILENO)) {
     std::fputs("\033[2J\033[H", stdout);
     std::fflush(stdout);
@@ -118,7 +120,8 @@ void clrscr() {
 int getch() {
   platform::run_close_if_requested();
   if (!sdl::window_open()) return terminal_getch();
-  sdl::pause_until(sdl::NEVER, sdl::key_waiting);
+  sdl::pause_until(sdl::NEVER, [] { return sdl::key_waiting() || platform::close_ends_key_wait(); });
+  if (platform::close_ends_key_wait()) return 13;
   int code = 0;
   return sdl::pop_key(code) ? code : 0;
 }

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Window back end: SDL events into the mouse driver's state, the graphics-mode key queue and the close request.
 #include <SDL.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <deque>
+#include <mutex>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/cp852.h"
+#include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "probe.h"
 #include "services.h"
@@ -25,6 +34,12 @@ constexpr int BUTTON_HOLD_POLLS = 16;
 constexpr std::size_t KEY_QUEUE_MAX = 32;
 
 std::int16_t held = 0;
+// Buttons that were already down when the window opened. Their release goes
+// to whatever window took the press, so it is read from the desktop's
+// pointer state until then.
+std::int16_t held_from_start = 0;
+// How often that state is read while such a button is still down.
+constexpr sdl::nanos START_HOLD_POLL = 10 * sdl::MS;
 int hold_polls_left = 0;
 std::deque<int> keys;
 
@@ -57,14 +72,21 @@ bool fullscreen_chord(const SDL_Keysym& k) {
 #else
   constexpr Uint16 modifier = KMOD_ALT;
 #endif
+  if (k.sym == SDLK_F11) return true;
   return (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & modifier) != 0;
 }
 
+bool screenshot_key(const SDL_Keysym& k) { return k.sym == SDLK_F12 || k.sym == SDLK_PRINTSCREEN; }
+
 // Characters come as text input events; only the keys without a character
-// are taken here.
+// are taken here. The window's own keys never reach the program.
 void key_down(const SDL_KeyboardEvent& e) {
   if (fullscreen_chord(e.keysym)) {
     if (!e.repeat) sdl::toggle_fullscreen();
+    return;
+  }
+  if (screenshot_key(e.keysym)) {
+    if (!e.repeat) sdl::take_screenshot();
     return;
   }
   for (const key_code& k : plain_keys)
@@ -92,12 +114,37 @@ std::int16_t button_bit(Uint8 button) {
   }
 }
 
-// Positions are the renderer's: SDL maps them into the 640 x 480 picture
-// through the logical size, letterbox and scale included; the driver clamps.
+std::int16_t button_word(Uint32 sdl_mask) {
+  std::int16_t word = 0;
+  if (sdl_mask & SDL_BUTTON_LMASK) word |= mouse_driver::LEFT;
+  if (sdl_mask & SDL_BUTTON_RMASK) word |= mouse_driver::RIGHT;
+  if (sdl_mask & SDL_BUTTON_MMASK) word |= mouse_driver::MIDDLE;
+  return word;
+}
+
+void feed_window_position(int wx, int wy) {
+  int x = 0, y = 0;
+  sdl::to_picture(wx, wy, x, y);
+  mouse_driver::feed_position(x, y);
+}
+
+// Releases of buttons held since the start, read from the desktop.
+bool start_buttons_released() {
+  if (held_from_start == 0) return false;
+  const std::int16_t now = button_word(SDL_GetGlobalMouseState(nullptr, nullptr));
+  const std::int16_t gone = static_cast<std::int16_t>(held_from_start & ~now);
+  if (gone == 0) return false;
+  held_from_start = static_cast<std::int16_t>(held_from_start & ~gone);
+  held = static_cast<std::int16_t>(held & ~gone);
+  mouse_driver::feed_buttons(held);
+  return true;
+}
+
 bool button_change(const SDL_MouseButtonEvent& e) {
   const std::int16_t bit = button_bit(e.button);
   if (bit == 0) return false;
-  mouse_driver::feed_position(e.x, e.y);
+  feed_window_position(e.x, e.y);
+  held_from_start = static_cast<std::int16_t>(held_from_start & ~bit);
   held = static_cast<std::int16_t>(e.state == SDL_PRESSED ? held | bit : held & ~bit);
   mouse_driver::feed_buttons(held);
   return true;
@@ -106,9 +153,12 @@ bool button_change(const SDL_MouseButtonEvent& e) {
 void window_event(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: platform::request_close(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      sdl::window_resized(SDL_GetWindowFromID(e.windowID));
+      sdl::damage();
+      break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: sdl::damage(); break;
     default: break;
@@ -121,7 +171,7 @@ bool handle(const SDL_Event& e) {
     case SDL_QUIT: platform::request_close(); break;
     case SDL_WINDOWEVENT: window_event(e.window); break;
     case SDL_MOUSEMOTION:
-      mouse_driver::feed_position(e.motion.x, e.motion.y);
+      feed_window_position(e.motion.x, e.motion.y);
       sdl::probe::motion(mouse_driver::pointer_x(), mouse_driver::pointer_y());
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -133,9 +183,61 @@ bool handle(const SDL_Event& e) {
   return false;
 }
 
+// A signal's wake-up: the handler may only write to a pipe, so a thread of
+// its own reads the pipe and puts an event into SDL's queue, which ends a
+// wait for events at once, with or without a timeout.
+std::atomic<int> wake_pipe_in{-1};
+std::mutex queue_guard;
+bool queue_up = false;  // SDL's event queue exists; guarded by queue_guard
+
+void carry_wakeups(int out) {
+  for (;;) {
+    char byte = 0;
+    const ssize_t n = read(out, &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    std::lock_guard<std::mutex> lock(queue_guard);
+    if (!queue_up) continue;
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
+}
+
+// Once: the pipe and its thread, which takes none of the signals itself, so
+// that they still interrupt what the program's own thread is doing.
+void start_wakeups() {
+  if (wake_pipe_in.load() >= 0) return;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  fcntl(fds[0], F_SETFL, 0);  // the reading end blocks
+  sigset_t blocked, saved;
+  sigemptyset(&blocked);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&blocked, sig);
+  pthread_sigmask(SIG_BLOCK, &blocked, &saved);
+  std::thread(carry_wakeups, fds[0]).detach();
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  wake_pipe_in.store(fds[1]);
+}
+
 }  // namespace
 
 namespace sdl {
+
+void wake_from_signal() {
+  const int in = wake_pipe_in.load();
+  if (in < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = write(in, &byte, 1);  // a full pipe already holds a wake-up
+  errno = saved;
+}
+
+void signal_wakeups(bool on) {
+  if (on) start_wakeups();
+  std::lock_guard<std::mutex> lock(queue_guard);
+  queue_up = on;
+}
 
 bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c) {
   while (p < end) {
@@ -163,6 +265,13 @@ bool drain_events(hold mode) {
     return false;
   }
   bool any = false;
+  if (start_buttons_released()) {
+    if (mode == hold::buttons) {
+      hold_polls_left = BUTTON_HOLD_POLLS;
+      return true;
+    }
+    any = true;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     any = true;
@@ -177,12 +286,19 @@ bool drain_events(hold mode) {
 bool events_held_back() { return hold_polls_left > 0; }
 
 bool wait_event(nanos until) {
-  const nanos left = until - now();
-  if (left <= 0) return false;
-  // Rounded up: waking a little late is harmless, waking early would spin.
-  const int ms = static_cast<int>(std::min<nanos>((left + MS - 1) / MS, INT_MAX));
+  const nanos t = now();
+  if (held_from_start != 0) until = std::min(until, t + START_HOLD_POLL);
   SDL_Event e;
-  if (!SDL_WaitEventTimeout(&e, ms)) return false;
+  if (until == NEVER) {
+    // A closed window and the signals arrive as events, so this wakes for them.
+    if (!SDL_WaitEvent(&e)) return false;
+  } else {
+    const nanos left = until - t;
+    if (left <= 0) return false;
+    // Rounded up: waking a little late is harmless, waking early would spin.
+    const int ms = static_cast<int>(std::min<nanos>((left + MS - 1) / MS, INT_MAX));
+    if (!SDL_WaitEventTimeout(&e, ms)) return false;
+  }
   if (handle(e)) hold_polls_left = BUTTON_HOLD_POLLS;
   return true;
 }
@@ -196,9 +312,20 @@ bool pop_key(int& code) {
   return true;
 }
 
+void take_start_state(int window_x, int window_y) {
+  int gx = 0, gy = 0;
+  held_from_start = button_word(SDL_GetGlobalMouseState(&gx, &gy));
+  held = held_from_start;
+  mouse_driver::feed_buttons(held);
+  int x = 0, y = 0;
+  sdl::to_picture(gx - window_x, gy - window_y, x, y);
+  if (x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H) mouse_driver::feed_position(x, y);
+}
+
 void reset_input() {
   keys.clear();
   held = 0;
+  held_from_start = 0;
   hold_polls_left = 0;
   mouse_driver::feed_buttons(0);
 }

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
-// pastolovina: the game in a window; SIGINT and SIGTERM end it the orderly way, as a closed window does.
+// pastolovina: the game in a window; SIGINT, SIGTERM and SIGHUP end it the orderly way, as a closed window does.
 #include <csignal>
 
 #include "app/obrazovky.h"
 #include "command_line.h"
 #include "platform/backend.h"
+#include "platform/sdl/services.h"
 
 namespace {
 
-void on_signal(int) { pastolovina::platform::request_close(); }
+void on_signal(int) {
+  pastolovina::platform::request_close();
+  pastolovina::sdl::wake_from_signal();
+}
 
 // Without SA_RESTART a read of the terminal returns at once, so the exit
 // runs without waiting for a key.
@@ -19,6 +23,7 @@ void catch_signals() {
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace

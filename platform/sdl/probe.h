@@ -9,5 +9,9 @@ namespace pastolovina::sdl::probe {
 void motion(int x, int y);
 // Called right after every present, with the pointer as it was drawn.
 void presented(bool pointer_shown, int x, int y);
+// Called when the window opens: whether the desktop shows the pointer (true)
+// or the back end paints it into the picture it presents (false). The game
+// keeps its choice; the benchmark build can measure the other.
+bool desktop_pointer(bool kept);
 
 }  // namespace pastolovina::sdl::probe

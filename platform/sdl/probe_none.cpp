@@ -6,5 +6,6 @@ namespace pastolovina::sdl::probe {
 
 void motion(int, int) {}
 void presented(bool, int, int) {}
+bool desktop_pointer(bool kept) { return kept; }
 
 }  // namespace pastolovina::sdl::probe

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+struct SDL_Window;
+
 namespace pastolovina::sdl {
 
 // Steady time in nanoseconds since the program started.
@@ -37,8 +39,11 @@ bool window_open();
 // Called by the event handling when the window's contents were lost or its
 // size changed: present again although the picture did not change.
 void damage();
-// Called by the event handling for Alt+Enter (Cmd+Enter on macOS).
+// Called by the event handling for F11, Alt+Enter and Alt+keypad Enter (Cmd on macOS).
 void toggle_fullscreen();
+// Called by the event handling: a point in window coordinates as a point of
+// the 640 x 480 picture (outside it over the bars; the mouse driver clamps).
+void to_picture(int wx, int wy, int& x, int& y);
 // When the next present is due: at t itself when one is due now, NEVER when
 // nothing changed since the last one. The polls sleep no longer than this.
 nanos present_due(nanos t);
@@ -66,5 +71,42 @@ bool pop_key(int& code);
 bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c);
 // Called when the window closes: forgets the queued keys and held buttons.
 void reset_input();
+// Called by the signal handlers; async-signal-safe. Ends a wait for events at once.
+void wake_from_signal();
+// Called by open_window (true) and close_window (false, before SDL_Quit):
+// whether a signal's wake-up may go into SDL's event queue.
+void signal_wakeups(bool on);
+// Called once the window is open, with its place on the desktop: the buttons
+// already held and the pointer's place, which no event reports when a button
+// went down before the window opened.
+void take_start_state(int window_x, int window_y);
+
+// --- window_state.cpp: the opening size, the minimum, and the scale and
+// full-screen state kept between runs in the port's own file.
+
+struct window_plan {
+  int w = 0, h = 0;  // the windowed size
+  bool fullscreen = false;
+};
+// Called by open_window before it creates the window: reads the kept state.
+window_plan plan_window();
+// Called by open_window right after it made the window.
+void window_created(SDL_Window* window);
+// Called by the event handling when the window's size changed.
+void window_resized(SDL_Window* window);
+// Called by close_window before the window goes: writes the state when it changed.
+void keep_window_state(SDL_Window* window);
+
+// --- screenshot.cpp: called by the event handling for F12 and PrintScreen.
+
+void take_screenshot();
+
+// --- message_box.cpp: a failure at the exit shown in a box when standard
+// error is no terminal.
+
+// Called by close_window: from now on the text screen is remembered.
+void watch_text_screen();
+// Called by clrscr.
+void text_screen_cleared();
 
 }  // namespace pastolovina::sdl

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Window back end: the SDL window, and presenting the picture with the driver's pointer on a 60 Hz grid.
+// Window back end: the SDL window, and presenting the changed parts of the picture on a 60 Hz grid.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "identity.h"
@@ -17,13 +18,11 @@ namespace pastolovina {
 namespace {
 
 constexpr const char* TITLE = "Pastolovina";
-constexpr int ZOOM = 2;                // the opening size where the desktop has room
-constexpr int DECORATION_ROOM = 40;    // title bar and frame the window manager adds
 constexpr sdl::nanos FRAME = 1'000'000'000 / 60;
+// Rectangles one present sends: the picture's changes and the two places of the pointer.
+constexpr int MAX_RECTS = platform::MAX_CHANGES + 2;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
 
 // The game's own pointer: an arrow with its hot spot at the tip (top left).
 // 'X' is the black outline, 'o' the white body, '.' lets the picture through.
@@ -50,6 +49,36 @@ constexpr const char* arrow[ARROW_H] = {
 };
 // clang-format on
 
+// Where the picture lies in the window: scaled by the largest whole factor
+// that fits the window's pixels, centred, the rest black bars.
+// A window smaller than the picture (a window manager that ignores the
+// minimum size) shows it shrunk to fit, never cropped: scale 1 with the
+// picture squeezed into fit_w x fit_h.
+struct layout {
+  int scale = 1, ox = 0, oy = 0;
+  int w = 0, h = 0;          // the window in pixels
+  double per_point = 1.0;    // pixels per window coordinate (high-density screens)
+  bool shrunk = false;
+  int fit_w = SCREEN_W, fit_h = SCREEN_H;
+} view;
+
+void measure_layout() {
+  int pw = 0, ph = 0, cw = 0, ch = 0;
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  SDL_GetWindowSize(window, &cw, &ch);
+  view.w = pw, view.h = ph;
+  view.scale = std::max(1, std::min(pw / SCREEN_W, ph / SCREEN_H));
+  view.shrunk = pw < SCREEN_W || ph < SCREEN_H;
+  view.fit_w = SCREEN_W * view.scale, view.fit_h = SCREEN_H * view.scale;
+  if (view.shrunk) {
+    view.fit_w = std::max(1, std::min(pw, ph * SCREEN_W / SCREEN_H));
+    view.fit_h = std::max(1, std::min(ph, pw * SCREEN_H / SCREEN_W));
+  }
+  view.ox = (pw - view.fit_w) / 2;
+  view.oy = (ph - view.fit_h) / 2;
+  view.per_point = cw > 0 ? static_cast<double>(pw) / cw : 1.0;
+}
+
 struct pointer_look {
   bool shown;
   int x, y;
@@ -62,72 +91,179 @@ pointer_look current_pointer() {
   return {mouse_driver::pointer_visible(), mouse_driver::pointer_x(), mouse_driver::pointer_y()};
 }
 
+// The pointer is the desktop's own, showing the game's arrow at the window's
+// scale, when the desktop can show a colour cursor; otherwise the back end
+// paints the arrow into what it presents.
+bool desktop_pointer = false;
+SDL_Cursor* cursor = nullptr;
+int cursor_scale = 0;
+
 // What the window shows now, to tell whether a present would change anything.
-std::uint64_t shown_picture = 0;
 pointer_look shown_pointer{false, 0, 0};
 bool damaged = true;
 // The frame grid: the last grid point presented on and when that present was.
 sdl::nanos grid = 0;
 sdl::nanos last_present = -FRAME;
 
-bool something_changed() {
-  return damaged || shown_picture != platform::picture_version() || !(shown_pointer == current_pointer());
+bool pointer_changed() {
+  const pointer_look now = current_pointer();
+  if (desktop_pointer) return now.shown != shown_pointer.shown;
+  return !(now == shown_pointer);
 }
 
-int opening_zoom() {
-  SDL_Rect room;
-  if (SDL_GetDisplayUsableBounds(0, &room) != 0) return 1;
-  bool fits = room.w >= ZOOM * SCREEN_W && room.h >= ZOOM * SCREEN_H + DECORATION_ROOM;
-  return fits ? ZOOM : 1;
+bool something_changed() { return damaged || platform::picture_changed() || pointer_changed(); }
+
+char arrow_at(const pointer_look& p, int x, int y) {
+  const int col = x - p.x, row = y - p.y;
+  if (!p.shown || col < 0 || col >= ARROW_W || row < 0 || row >= ARROW_H) return '.';
+  return arrow[row][col];
 }
 
-std::uint32_t argb(int colour) { return 0xFF000000u | platform::vga_palette[colour & 15]; }
+platform::box arrow_box(const pointer_look& p) {
+  return {std::max(p.x, 0), std::max(p.y, 0), std::min(p.x + ARROW_W, SCREEN_W) - 1,
+          std::min(p.y + ARROW_H, SCREEN_H) - 1};
+}
 
-void draw_pointer(std::uint32_t* pixels, int pitch_px, const pointer_look& p) {
-  for (int row = 0; row < ARROW_H; ++row) {
-    int y = p.y + row;
-    if (y < 0 || y >= SCREEN_H) continue;
-    for (int col = 0; col < ARROW_W; ++col) {
-      int x = p.x + col;
-      char c = arrow[row][col];
-      if (x < 0 || x >= SCREEN_W || c == '.') continue;
-      pixels[y * pitch_px + x] = argb(c == 'X' ? BLACK : WHITE);
+// Converts the box of the picture (and the painted pointer over it) into the
+// window surface's pixel format, each picture pixel a scale x scale block.
+void convert(SDL_Surface* surface, const platform::box& b, const pointer_look& p, SDL_Rect& out) {
+  const int s = view.scale, bpp = surface->format->BytesPerPixel;
+  Uint32 lut[16];
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = platform::vga_palette[c];
+    lut[c] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  const std::uint8_t* fb = platform::framebuffer();
+  const bool pointer_here = p.shown && !desktop_pointer;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const int row_bytes = (b.x2 - b.x1 + 1) * s * bpp;
+  for (int y = b.y1; y <= b.y2; ++y) {
+    std::uint8_t* dst = pixels + (view.oy + y * s) * surface->pitch + (view.ox + b.x1 * s) * bpp;
+    std::uint8_t* o = dst;
+    for (int x = b.x1; x <= b.x2; ++x) {
+      std::uint8_t c = fb[y * SCREEN_W + x] & 15;
+      if (pointer_here) {
+        const char a = arrow_at(p, x, y);
+        if (a != '.') c = a == 'X' ? BLACK : WHITE;
+      }
+      const Uint32 v = lut[c];
+      if (bpp == 4) {
+        for (int k = 0; k < s; ++k, o += 4) std::memcpy(o, &v, 4);
+      } else {
+        for (int k = 0; k < s; ++k, o += bpp) std::memcpy(o, &v, bpp);  // little-endian byte order
+      }
+    }
+    for (int k = 1; k < s; ++k) std::memcpy(dst + k * surface->pitch, dst, row_bytes);
+  }
+  out = {view.ox + b.x1 * s, view.oy + b.y1 * s, (b.x2 - b.x1 + 1) * s, (b.y2 - b.y1 + 1) * s};
+}
+
+// The game's arrow as a colour cursor at the window's scale.
+SDL_Cursor* make_cursor(int s) {
+  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, ARROW_W * s, ARROW_H * s, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!img) return nullptr;
+  for (int y = 0; y < img->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(img->pixels) + y * img->pitch);
+    for (int x = 0; x < img->w; ++x) {
+      const char a = arrow[y / s][x / s];
+      row[x] = a == '.' ? 0x00000000u : a == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
+  SDL_Cursor* c = SDL_CreateColorCursor(img, 0, 0);
+  SDL_FreeSurface(img);
+  return c;
+}
+
+// The desktop's pointer follows the driver's visibility, switched only when
+// a present is made, so a hide, draw and show between two polls never shows.
+// A desktop that refuses the colour cursor gets the painted arrow instead.
+void switch_desktop_pointer(bool shown) {
+  if (!desktop_pointer) return;
+  if (cursor_scale != view.scale) {
+    SDL_Cursor* c = make_cursor(view.scale);
+    if (!c) {
+      desktop_pointer = false;
+      SDL_ShowCursor(SDL_DISABLE);
+      damaged = true;
+      return;
+    }
+    SDL_SetCursor(c);
+    if (cursor) SDL_FreeCursor(cursor);
+    cursor = c, cursor_scale = view.scale;
+  }
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// The whole picture squeezed into a window smaller than it, pixel by
+// nearest pixel; the surface must hold fit_w x fit_h.
+void convert_shrunk(SDL_Surface* surface, const pointer_look& p) {
+  if (surface->w < view.ox + view.fit_w || surface->h < view.oy + view.fit_h) return;
+  const int bpp = surface->format->BytesPerPixel;
+  const std::uint8_t* fb = platform::framebuffer();
+  const bool pointer_here = p.shown && !desktop_pointer;
+  Uint32 lut[16];
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = platform::vga_palette[c];
+    lut[c] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  for (int dy = 0; dy < view.fit_h; ++dy) {
+    const int y = dy * SCREEN_H / view.fit_h;
+    std::uint8_t* o = static_cast<std::uint8_t*>(surface->pixels) + (view.oy + dy) * surface->pitch + view.ox * bpp;
+    for (int dx = 0; dx < view.fit_w; ++dx, o += bpp) {
+      const int x = dx * SCREEN_W / view.fit_w;
+      std::uint8_t c = fb[y * SCREEN_W + x] & 15;
+      const char a = pointer_here ? arrow_at(p, x, y) : '.';
+      if (a != '.') c = a == 'X' ? BLACK : WHITE;
+      std::memcpy(o, &lut[c], bpp);  // little-endian byte order
     }
   }
 }
 
-// The 4-bit picture goes straight into the streaming texture; the pointer
-// is painted over it there, so the framebuffer never holds it.
-bool fill_texture(const pointer_look& p) {
-  void* raw = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &raw, &pitch) != 0) return false;
-  std::uint32_t lut[16];
-  for (int c = 0; c < 16; ++c) lut[c] = argb(c);
-  auto* pixels = static_cast<std::uint32_t*>(raw);
-  const int pitch_px = pitch / 4;
-  const std::uint8_t* fb = platform::framebuffer();
-  for (int y = 0; y < SCREEN_H; ++y) {
-    std::uint32_t* out = pixels + y * pitch_px;
-    const std::uint8_t* in = fb + y * SCREEN_W;
-    for (int x = 0; x < SCREEN_W; ++x) out[x] = lut[in[x] & 15];
+// After a resize, an expose or a full-screen switch: the bars and the whole picture.
+void present_all(SDL_Surface* surface, const pointer_look& p) {
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_Rect r;
+  if (view.shrunk)
+    convert_shrunk(surface, p);
+  else
+    convert(surface, {0, 0, SCREEN_W - 1, SCREEN_H - 1}, p, r);
+  platform::take_changes();
+  SDL_UpdateWindowSurface(window);
+}
+
+void present_changes(SDL_Surface* surface, const pointer_look& p) {
+  const platform::changes c = platform::take_changes();
+  SDL_Rect rects[MAX_RECTS];
+  int n = 0;
+  for (int i = 0; i < c.count; ++i) convert(surface, c.boxes[i], p, rects[n++]);
+  if (!desktop_pointer && !(p == shown_pointer)) {
+    // The pixels under the old arrow come back from the picture.
+    if (shown_pointer.shown) convert(surface, arrow_box(shown_pointer), p, rects[n++]);
+    if (p.shown) {
+      const platform::box b = arrow_box(p);
+      if (b.x1 <= b.x2 && b.y1 <= b.y2) convert(surface, b, p, rects[n++]);
+    }
   }
-  if (p.shown) draw_pointer(pixels, pitch_px, p);
-  SDL_UnlockTexture(texture);
-  return true;
+  if (n > 0) SDL_UpdateWindowSurfaceRects(window, rects, n);
 }
 
 void present() {
   const pointer_look p = current_pointer();
-  shown_picture = platform::picture_version();
+  if (damaged) measure_layout();
+  switch_desktop_pointer(p.shown);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (!surface) {
+    damaged = true;
+  } else if (damaged || view.shrunk) {
+    damaged = false;
+    present_all(surface, p);
+  } else {
+    present_changes(surface, p);
+  }
+  if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_pointer = p;
-  damaged = false;
-  if (!fill_texture(p)) return;
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
-  sdl::probe::presented(p.shown, p.x, p.y);
+  sdl::probe::presented(p.shown && !desktop_pointer, p.x, p.y);
 }
 
 // Video drivers whose windows nobody sees. SDL falls back to them when no
@@ -171,6 +307,29 @@ bool fail(std::string& reason) {
   return false;
 }
 
+// The one window, made once with the flags it keeps: nothing later may need
+// another kind of window (a renderer asking for OpenGL would replace it).
+SDL_Window* create_window() {
+  // The window's class and icon are set here, around its creation.
+  const sdl::window_plan plan = sdl::plan_window();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Wayland has no window surface of its own, and a player may ask for the
+  // accelerated way elsewhere: then SDL presents the surface through an
+  // OpenGL texture, which needs an OpenGL window from the start.
+  const char* accel = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  const bool through_texture = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ||
+                               (accel && std::strcmp(accel, "0") != 0 && SDL_strcasecmp(accel, "false") != 0 &&
+                                SDL_strcasecmp(accel, "software") != 0);
+  if (through_texture) flags |= SDL_WINDOW_OPENGL;
+  SDL_Window* w = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
+  if (w) {
+    sdl::window_created(w);
+    sdl::set_icon(w);
+  }
+  return w;
+}
+
 }  // namespace
 
 namespace sdl {
@@ -184,11 +343,12 @@ bool display_available(std::string& reason) {
 }
 
 bool open_window(std::string& reason) {
-  // The back end catches SIGINT and SIGTERM itself, also in text mode.
+  // The back end catches the signals itself, also in text mode.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // A blocking present would stall the polling loop; the grid paces presents.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // On X11 the window surface is a shared-memory image the X server reads
+  // directly: no OpenGL, no renderer threads, no probing window at start-up.
+  // The player's environment may still ask for the other way.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The first click into an inactive window counts, as it did on the PC.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Without the end-of-poll marker the wait for events really waits.
@@ -198,44 +358,60 @@ bool open_window(std::string& reason) {
     SDL_Quit();
     return false;
   }
-  const int zoom = opening_zoom();
-  window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, zoom * SCREEN_W,
-                            zoom * SCREEN_H, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  signal_wakeups(true);
+  window = create_window();
   if (!window) return fail(reason);
-  set_icon(window);
-  SDL_SetWindowMinimumSize(window, SCREEN_W, SCREEN_H);
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) return fail(reason);
-  // Mouse events arrive in picture coordinates through the logical size.
-  if (SDL_RenderSetLogicalSize(renderer, SCREEN_W, SCREEN_H) != 0) return fail(reason);
-  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W,
-                              SCREEN_H);
-  if (!texture) return fail(reason);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  measure_layout();
+  desktop_pointer = probe::desktop_pointer(true);
+  cursor_scale = 0;
   SDL_ShowCursor(SDL_DISABLE);
+  shown_pointer = {false, 0, 0};
   damaged = true;
   last_present = now() - FRAME;
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window, &wx, &wy);
+  take_start_state(wx, wy);
   return true;
 }
 
 void close_window() {
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
-  texture = nullptr, renderer = nullptr, window = nullptr;
+  signal_wakeups(false);
+  if (window) keep_window_state(window);
+  watch_text_screen();
+  if (window) {
+    // A wait for events that ended by its timeout leaves SDL's note of the
+    // window to wake; an event added while the window goes would then be
+    // sent to a window that is gone, and Xlib ends the process for that.
+    // A wait that finds an event clears the note.
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+    SDL_WaitEventTimeout(&e, 1);
+    SDL_DestroyWindow(window);
+  }
+  if (cursor) SDL_FreeCursor(cursor);
+  window = nullptr, cursor = nullptr, cursor_scale = 0;
   reset_input();
   SDL_Quit();
 }
 
 bool window_open() { return window != nullptr; }
 
-void damage() { damaged = true; }
+void damage() {
+  damaged = true;
+  if (window) measure_layout();
+}
+
+void to_picture(int wx, int wy, int& x, int& y) {
+  const double px = wx * view.per_point - view.ox, py = wy * view.per_point - view.oy;
+  x = static_cast<int>(std::floor(px * SCREEN_W / view.fit_w));
+  y = static_cast<int>(std::floor(py * SCREEN_H / view.fit_h));
+}
 
 void toggle_fullscreen() {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  damaged = true;
+  damage();
 }
 
 // At once when nothing was presented during the last frame; otherwise on

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Build tool: takes the 8 x 8 glyphs of code page 852 from a PSF1 console font and writes them as C++.
+// Build tool: takes the 8 x 8 glyphs of code page 852 from PSF1 console fonts and writes them as C++.
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,27 +28,24 @@ std::vector<unsigned char> read_gz(const char* path) {
   return data;
 }
 
-// Where the console font lacks a picture character, its nearest look-alike.
-const std::map<char32_t, char32_t> look_alike = {
-    {0x25BA, 0x25B6},  // ► as ▶
-    {0x25C4, 0x25C0},  // ◄ as ◀
+// An 8-pixel PSF1 font with its Unicode table. A glyph's table lists first
+// the character it was drawn for and then the characters it stands in for.
+struct font {
+  std::vector<unsigned char> data;
+  std::map<char32_t, size_t> glyph_of;  // the first glyph that lists each character
+  std::map<size_t, char32_t> own;       // each glyph's first character
+  const unsigned char* rows(size_t glyph) const { return &data[4 + glyph * 8]; }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_font8x8 FONT.psf.gz OUT.cpp\n");
-    return 2;
-  }
-  std::vector<unsigned char> d = read_gz(argv[1]);
+font read_font(const char* path) {
+  font f{read_gz(path), {}, {}};
+  const std::vector<unsigned char>& d = f.data;
   if (d.size() < 4 || d[0] != 0x36 || d[1] != 0x04 || !(d[2] & 0x02) || d[3] != 8) {
-    std::fprintf(stderr, "make_font8x8: %s is not an 8-pixel PSF1 font with a Unicode table\n", argv[1]);
-    return 1;
+    std::fprintf(stderr, "make_font8x8: %s is not an 8-pixel PSF1 font with a Unicode table\n", path);
+    std::exit(1);
   }
   const size_t glyphs = (d[2] & 0x01) ? 512 : 256;
   size_t pos = 4 + glyphs * 8;
-  std::map<char32_t, size_t> glyph_of;
   for (size_t g = 0; g < glyphs && pos + 1 < d.size(); ++g) {
     bool in_sequence = false;
     while (pos + 1 < d.size()) {
@@ -55,24 +53,67 @@ int main(int argc, char** argv) {
       pos += 2;
       if (u == 0xFFFF) break;
       if (u == 0xFFFE) in_sequence = true;
-      if (!in_sequence && !glyph_of.count(u)) glyph_of[u] = g;
+      if (in_sequence) continue;
+      if (!f.own.count(g)) f.own[g] = u;
+      if (!f.glyph_of.count(u)) f.glyph_of[u] = g;
     }
   }
-  std::ofstream out(argv[2]);
-  out << "// Generated at build time from " << argv[1] << "; not to be edited.\n"
+  return f;
+}
+
+// Where no font has a picture character, its nearest look-alike.
+const std::map<char32_t, char32_t> look_alike = {
+    {0x25BA, 0x25B6},  // ► as ▶
+    {0x25C4, 0x25C0},  // ◄ as ◀
+};
+
+// The glyph a font has for u or its look-alike; false when it has neither.
+bool find(const font& f, char32_t u, size_t& glyph, char32_t& drawn) {
+  for (char32_t c : {u, look_alike.count(u) ? look_alike.at(u) : u}) {
+    auto it = f.glyph_of.find(c);
+    if (it != f.glyph_of.end()) {
+      glyph = it->second, drawn = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The glyphs come from the first font. Where it draws a character only with
+// the glyph of another character of the code page (the first font shows ▶ as
+// →, ▲ as ↑ and ║ as │), the second font's glyph of its own is taken instead.
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_font8x8 FONT.psf.gz SECOND.psf.gz OUT.cpp\n");
+    return 2;
+  }
+  const font main_font = read_font(argv[1]);
+  const font second = read_font(argv[2]);
+  std::set<char32_t> page;
+  for (int code = 1; code < 256; ++code) page.insert(pastolovina::platform::cp852_unicode[code]);
+
+  std::ofstream out(argv[3]);
+  out << "// Generated at build time from " << argv[1] << " and " << argv[2] << "; not to be edited.\n"
       << "namespace pastolovina::platform {\nextern const unsigned char font8x8[256][8];\n"
       << "const unsigned char font8x8[256][8] = {\n";
   for (int code = 0; code < 256; ++code) {
-    char32_t u = pastolovina::platform::cp852_unicode[code];
+    const char32_t u = pastolovina::platform::cp852_unicode[code];
     const unsigned char* rows = nullptr;
     if (code != 0) {
-      auto it = glyph_of.find(u);
-      if (it == glyph_of.end() && look_alike.count(u)) it = glyph_of.find(look_alike.at(u));
-      if (it == glyph_of.end()) {
+      size_t g = 0;
+      char32_t drawn = 0;
+      if (!find(main_font, u, g, drawn)) {
         std::fprintf(stderr, "make_font8x8: no glyph for code %d (U+%04X)\n", code, unsigned(u));
         return 1;
       }
-      rows = &d[4 + it->second * 8];
+      rows = main_font.rows(g);
+      const char32_t owner = main_font.own.at(g);
+      size_t g2 = 0;
+      char32_t drawn2 = 0;
+      if (owner != drawn && page.count(owner) && find(second, u, g2, drawn2) && second.own.at(g2) == drawn2)
+        rows = second.rows(g2);
     }
     out << "  {";
     for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << int(rows ? rows[r] : 0);
