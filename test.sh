@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Sets up a fresh Debian machine, builds everything and runs every test: the unit and
 # screen tests, the window tests under a private Xvfb server, the install tests (the
-# install rules and the Debian package), and a minute of fuzzing.
+# install rules and the Debian package), a minute of fuzzing and the soak.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian-tests
@@ -20,3 +20,5 @@ export PASTOLOVINA_REQUIRE_DISPLAY=1
 
 ctest --test-dir build --output-on-failure -j2
 if [ -x fuzz/run ]; then fuzz/run 60; fi
+# A fixed first seed keeps CI repeatable; `fuzz/soak --seconds S` offline plays new seeds.
+fuzz/soak --events 500000 --seed 1

@@ -1,0 +1,1365 @@
+// SPDX-License-Identifier: MIT
+// Random soak of the whole program: seeded scripts for the headless runner that play every
+// screen, run in parallel on the sanitizer build, each run checked for what must hold after it.
+//
+// A script's seed fixes everything about it: the last.cfg it starts from, its header lines and
+// its input. Most scripts wander: a model of the screen the program is probably on biases the
+// pointer to that screen's buttons, mixed with noise (any button of the three, both at once,
+// drags, keys 0-255, typed text, waits). Some play a game to a win on purpose: the mine layout
+// follows from the calendar second the game starts in, so the script clicks every free cell and
+// types a name for the new best time; the saved record is then known to the byte.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// Random numbers: xoshiro256** seeded through splitmix64, so a seed gives the same script on
+// every machine and with every standard library.
+
+struct los {
+  std::uint64_t s[4];
+  explicit los(std::uint64_t seed) {
+    for (auto& v : s) {
+      seed += 0x9E3779B97F4A7C15ull;
+      std::uint64_t z = seed;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      v = z ^ (z >> 31);
+    }
+  }
+  std::uint64_t operator()() {
+    const std::uint64_t r = std::rotl(s[1] * 5, 7) * 9, t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = std::rotl(s[3], 45);
+    return r;
+  }
+  // a to b, both included
+  std::int64_t mezi(std::int64_t a, std::int64_t b) {
+    return a + static_cast<std::int64_t>((*this)() % (static_cast<std::uint64_t>(b - a) + 1));
+  }
+  bool sance(int procent) { return mezi(0, 99) < procent; }
+  // The index of one of the weights, chosen in proportion to it.
+  int podle(std::initializer_list<int> vahy) {
+    int soucet = 0;
+    for (int v : vahy) soucet += v;
+    int r = static_cast<int>(mezi(0, soucet - 1)), i = 0;
+    for (int v : vahy) {
+      if (r < v) return i;
+      r -= v;
+      ++i;
+    }
+    return i - 1;
+  }
+  // Mostly short waits, now and then up to three seconds.
+  int cekani() {
+    switch (podle({40, 40, 15, 5})) {
+      case 0: return static_cast<int>(mezi(0, 20));
+      case 1: return static_cast<int>(mezi(0, 200));
+      case 2: return static_cast<int>(mezi(0, 1000));
+      default: return static_cast<int>(mezi(0, 3000));
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Known faults the scripts can be kept from, one switch each; by default every one is made.
+
+struct vyhnout {
+  bool zavreni_jmeno = false;       // close-in-name: a close while a best time's name is typed
+  bool zavreni_rozlouceni = false;  // close-in-farewell: a close during the exit's farewell
+  bool zavreni_posledni = false;    // close-last: a close as the script's last line
+  bool cas2038 = false;             // time-2038: calendar time at or past 2^31 seconds
+  bool dlouhe_cekani = false;       // huge-wait: waits longer than three seconds
+};
+
+constexpr const char* NAZVY_PORUCH = "close-in-name, close-in-farewell, close-last, time-2038, huge-wait, all";
+
+bool nastav_vyhnuti(vyhnout& v, const std::string& seznam) {
+  std::stringstream in(seznam);
+  std::string jmeno;
+  while (std::getline(in, jmeno, ',')) {
+    if (jmeno == "close-in-name") v.zavreni_jmeno = true;
+    else if (jmeno == "close-in-farewell") v.zavreni_rozlouceni = true;
+    else if (jmeno == "close-last") v.zavreni_posledni = true;
+    else if (jmeno == "time-2038") v.cas2038 = true;
+    else if (jmeno == "huge-wait") v.dlouhe_cekani = true;
+    else if (jmeno == "all") v = {true, true, true, true, true};
+    else if (!jmeno.empty()) return false;
+  }
+  return true;
+}
+
+// The longest wait the runner takes, in milliseconds.
+constexpr std::int64_t NEJDELSICEKANI = 1000000000000;
+// The latest calendar second that stays clear of 2^31 through any run the soak makes.
+constexpr std::int64_t BEZPECNYCAS = (std::int64_t{1} << 31) - (std::int64_t{1} << 25);
+
+// ---------------------------------------------------------------------------------------------
+// The script being written, with the virtual time at which its next line takes effect.
+
+constexpr std::int64_t KROK = 20000;  // microseconds of an input line other than wait
+
+struct skript {
+  std::string hlavicka, telo;
+  std::int64_t t = 0;
+  long udalosti = 0;
+  bool odchod = false;  // the script leaves the program on purpose: a close, "Konec", the key without a mouse
+
+  void radek(const std::string& s, std::int64_t us) {
+    telo += s;
+    telo += '\n';
+    t += us;
+    ++udalosti;
+  }
+  void move(int x, int y) { radek("move " + std::to_string(x) + " " + std::to_string(y), KROK); }
+  void press(const char* b) { radek(std::string("press ") + b, KROK); }
+  void release(const char* b) { radek(std::string("release ") + b, KROK); }
+  void key(const std::vector<int>& kody) {
+    std::string s = "key";
+    for (int k : kody) s += " " + std::to_string(k);
+    radek(s, KROK);
+  }
+  void type(const std::string& text) {
+    if (text.find_first_of("\n\r") != std::string::npos) std::abort();  // the line would end there
+    radek("type " + text, KROK);
+  }
+  void wait(std::int64_t ms) { radek("wait " + std::to_string(ms), ms * 1000); }
+  void close() {
+    radek("close", KROK);
+    odchod = true;
+  }
+  void shot() {
+    telo += "shot /dev/null\n";
+  }
+  std::string text() const { return hlavicka + telo; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// last.cfg at the start: its 138-byte layout, and the kinds of file a player may have.
+
+constexpr int DELKA = 138;
+constexpr int SIRKA = 36, VYSKA = 38, MINY = 40;
+
+struct kategorie {
+  int sirka, vyska, miny, jmeno, cas;  // board, and the offsets of its record's name and time
+};
+constexpr kategorie KATEGORIE[3] = {{8, 8, 10, 42, 132}, {16, 16, 40, 72, 134}, {30, 16, 99, 102, 136}};
+
+enum class druh { platny, poskozeny, kratky, prazdny, obrovsky, chybi };
+constexpr const char* NAZVY_DRUHU[] = {"valid", "damaged", "short", "empty", "huge", "missing"};
+
+struct pocatek {
+  druh d = druh::chybi;
+  std::string data;             // the bytes written
+  std::uint64_t velikost = 0;   // the file's size; past the data it is a hole
+};
+
+void cislo(std::string& b, int offset, int v) {
+  b[offset] = static_cast<char>(v & 0xFF);
+  b[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+int precti(const std::string& b, int offset) {
+  return static_cast<unsigned char>(b[offset]) | static_cast<unsigned char>(b[offset + 1]) << 8;
+}
+
+std::string vestavene() {
+  std::string b(DELKA, '\0');
+  const int v[21] = {0, 8, 15, 1, 8, 0, 7, 8, 7, 0, 1, 2, 4, 5, 3, 10, 9, 6, 10, 10, 30};
+  for (int i = 0; i < 21; ++i) cislo(b, 2 * i, v[i]);
+  for (const kategorie& k : KATEGORIE) {
+    std::memcpy(&b[k.jmeno], "Zorbel Kvapa", 12);
+    cislo(b, k.cas, 666);
+  }
+  return b;
+}
+
+// A name as players type them: letters, digits, Czech letters of code page 852, now and then
+// any byte; bytes after the terminator are left as a careless writer leaves them.
+std::string jmeno(los& r, int delka) {
+  static const std::string cesky = "\x82\xA1\xA0\xA2\xA3\xD8\x9F\xD4\xE5\xFD\xE7\x9C\xA7\x85\xEC\xAC\x9B\xA6\xB7\xD2";
+  std::string s;
+  for (int i = 0; i < delka; ++i) {
+    switch (r.podle({50, 10, 20, 10})) {
+      case 0: s += static_cast<char>(r.mezi(0, 1) ? r.mezi('a', 'z') : r.mezi('A', 'Z')); break;
+      case 1: s += ' '; break;
+      case 2: s += cesky[r.mezi(0, static_cast<std::int64_t>(cesky.size()) - 1)]; break;
+      default: s += static_cast<char>(r.mezi(1, 255)); break;
+    }
+  }
+  return s;
+}
+
+int cas_rekordu(los& r) {
+  switch (r.podle({40, 20, 20, 20})) {
+    case 0: return 666;
+    case 1: return 65535;
+    case 2: return 0;
+    default: return static_cast<int>(r.mezi(100, 65535));
+  }
+}
+
+std::string platny(los& r) {
+  std::string b = vestavene();
+  if (r.sance(50))
+    for (int i = 0; i < 18; ++i) cislo(b, 2 * i, static_cast<int>(r.mezi(0, 15)));
+  switch (r.podle({30, 30, 40})) {
+    case 0: break;
+    case 1: {
+      const kategorie& k = KATEGORIE[r.mezi(0, 2)];
+      cislo(b, SIRKA, k.sirka), cislo(b, VYSKA, k.vyska), cislo(b, MINY, k.miny);
+      break;
+    }
+    default: {
+      int w = static_cast<int>(r.mezi(1, 40)), h = static_cast<int>(r.mezi(1, 25));
+      if (w * h < 2) w = 2;
+      cislo(b, SIRKA, w), cislo(b, VYSKA, h);
+      cislo(b, MINY, static_cast<int>(r.sance(20) ? w * h - 1 : r.mezi(1, w * h - 1)));
+    }
+  }
+  for (const kategorie& k : KATEGORIE) {
+    if (r.sance(50)) {
+      std::string j = jmeno(r, static_cast<int>(r.mezi(0, 29)));
+      j.resize(30, '\0');
+      if (r.sance(20))
+        for (size_t i = j.find('\0') + 1; i < 30; ++i) j[i] = static_cast<char>(r.mezi(0, 255));
+      std::memcpy(&b[k.jmeno], j.data(), 30);
+    }
+    if (r.sance(50)) cislo(b, k.cas, cas_rekordu(r));
+  }
+  return b;
+}
+
+std::string poskozeny(los& r) {
+  std::string b = platny(r);
+  const int hodnoty[] = {0, 1, 2, 15, 16, 25, 26, 40, 41, 255, 999, 1000, 0x7FFF, 0x8000, 0xFFFF};
+  for (int n = static_cast<int>(r.mezi(1, 12)); n > 0; --n) {
+    switch (r.podle({40, 30, 15, 15})) {
+      case 0: b[r.mezi(0, DELKA - 1)] = static_cast<char>(r.mezi(0, 255)); break;
+      case 1: cislo(b, 2 * static_cast<int>(r.mezi(0, 20)), hodnoty[r.mezi(0, std::size(hodnoty) - 1)]); break;
+      case 2: {  // a name without its terminator
+        const kategorie& k = KATEGORIE[r.mezi(0, 2)];
+        for (int i = 0; i < 30; ++i) b[k.jmeno + i] = static_cast<char>(r.mezi(1, 255));
+        break;
+      }
+      default: {  // a board one past a limit
+        const int w = static_cast<int>(r.mezi(1, 40)), h = static_cast<int>(r.mezi(1, 25));
+        cislo(b, SIRKA, r.sance(30) ? 41 : w), cislo(b, VYSKA, r.sance(30) ? 26 : h);
+        cislo(b, MINY, static_cast<int>(r.sance(50) ? w * h : r.mezi(0, 1)));
+      }
+    }
+  }
+  return b;
+}
+
+pocatek soubor(los& r) {
+  pocatek p;
+  p.d = static_cast<druh>(r.podle({35, 20, 12, 8, 10, 15}));
+  switch (p.d) {
+    case druh::platny: p.data = platny(r); break;
+    case druh::poskozeny: p.data = poskozeny(r); break;
+    case druh::kratky: p.data = (r.sance(50) ? platny(r) : poskozeny(r)).substr(0, r.mezi(1, DELKA - 1)); break;
+    case druh::prazdny: break;
+    case druh::obrovsky:
+      p.data = r.sance(50) ? platny(r) : poskozeny(r);
+      if (r.sance(60)) {
+        for (int n = static_cast<int>(r.mezi(1, 4096)); n > 0; --n) p.data += static_cast<char>(r.mezi(0, 255));
+      } else {
+        p.velikost = static_cast<std::uint64_t>(r.mezi(1, 64)) << 30;  // gigabytes of hole
+      }
+      break;
+    case druh::chybi: break;
+  }
+  if (p.velikost < p.data.size()) p.velikost = p.data.size();
+  return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screens, their buttons and where a click on each leads. The model is a guess: a press
+// the program saw differently leaves the script on another screen, where its clicks still play.
+
+enum class obr { vyzva, menu, vioh, hra, konechry, nastaveni, infomenu, text, barvy, editor3, editorpozadi,
+                 editorcisel, puvodni, best, pryc };
+
+struct obdelnik {
+  int x1, y1, x2, y2;  // a hit box: the inside, without the frame
+};
+
+struct cil {
+  obdelnik o;
+  obr kam;
+  int vaha;
+};
+
+struct model {
+  obr o = obr::menu;
+  int sirka = 10, vyska = 10, miny = 30;  // the board, as far as it is known
+};
+
+// Entries of text menus: the text's pixels, as the menus test them.
+obdelnik polozka(int x, int y, int znaku) { return {x, y, x + 8 * znaku, y + 8}; }
+
+void paleta(std::vector<cil>& c, obr tu) {
+  for (int i = 0; i < 16; ++i) c.push_back({{20 + 35 * i, 300, 40 + 35 * i, 320}, tu, 2});
+}
+
+std::vector<cil> cile(const model& m) {
+  std::vector<cil> c;
+  switch (m.o) {
+    case obr::menu:
+      c = {{{200, 20, 400, 70}, obr::vioh, 14},    {{200, 100, 400, 150}, obr::nastaveni, 10},
+           {{200, 180, 400, 230}, obr::infomenu, 8}, {{200, 260, 400, 310}, obr::barvy, 12},
+           {{200, 340, 400, 390}, obr::best, 6},     {{200, 420, 400, 470}, obr::pryc, 1}};
+      break;
+    case obr::vioh: c = {{{250, 280, 290, 300}, obr::hra, 3}, {{350, 280, 390, 300}, obr::menu, 1}}; break;
+    case obr::konechry: c = {{{205, 55, 255, 75}, obr::hra, 2}, {{335, 55, 415, 75}, obr::menu, 1}}; break;
+    case obr::nastaveni:
+      c = {{{500, 90, 540, 110}, obr::nastaveni, 2},  {{500, 130, 540, 150}, obr::nastaveni, 2},
+           {{500, 170, 540, 190}, obr::nastaveni, 2}, {{300, 400, 340, 420}, obr::menu, 3}};
+      for (int y : {250, 290, 330})
+        for (int x : {480, 540}) c.push_back({{x, y, x + 20, y + 20}, obr::nastaveni, 2});
+      break;
+    case obr::infomenu:
+      c = {{{90, 70, 200, 78}, obr::text, 3}, {{90, 110, 200, 118}, obr::text, 3},
+           {{90, 150, 180, 158}, obr::text, 3}, {{90, 190, 170, 198}, obr::menu, 2}};
+      break;
+    case obr::text: c = {{{300, 420, 340, 440}, obr::infomenu, 1}}; break;
+    case obr::barvy:
+      c = {{polozka(50, 50, 19), obr::editor3, 3},     {polozka(50, 100, 19), obr::editor3, 3},
+           {polozka(50, 150, 12), obr::editorpozadi, 3}, {polozka(50, 200, 42), obr::editorcisel, 3},
+           {polozka(50, 250, 11), obr::editor3, 3},    {polozka(50, 300, 16), obr::puvodni, 2},
+           {polozka(50, 350, 4), obr::menu, 2}};
+      break;
+    case obr::editor3:
+      for (int r = 0; r < 3; ++r) c.push_back({{450, 80 + 50 * r, 510, 100 + 50 * r}, obr::editor3, 4});
+      paleta(c, obr::editor3);
+      c.push_back({{150, 400, 200, 420}, obr::barvy, 3});
+      c.push_back({{450, 400, 500, 420}, obr::barvy, 3});
+      break;
+    case obr::editorpozadi:
+      paleta(c, obr::editorpozadi);
+      c.push_back({{100, 400, 150, 420}, obr::barvy, 4});
+      c.push_back({{400, 400, 450, 420}, obr::barvy, 4});
+      break;
+    case obr::editorcisel:
+      for (int k = 0; k < 8; ++k) c.push_back({{400, 35 + 30 * k, 460, 55 + 30 * k}, obr::editorcisel, 3});
+      paleta(c, obr::editorcisel);
+      c.push_back({{150, 400, 200, 420}, obr::barvy, 4});
+      c.push_back({{450, 400, 500, 420}, obr::barvy, 4});
+      break;
+    case obr::puvodni: c = {{{220, 160, 280, 180}, obr::barvy, 1}, {{360, 160, 420, 180}, obr::barvy, 1}}; break;
+    case obr::best: c = {{{200, 420, 250, 440}, obr::menu, 3}, {{300, 420, 380, 440}, obr::best, 1}}; break;
+    case obr::vyzva:
+    case obr::hra:
+    case obr::pryc: break;
+  }
+  return c;
+}
+
+const char* TLACITKA[3] = {"left", "right", "middle"};
+
+int nahodnex(los& r) { return static_cast<int>(r.sance(95) ? r.mezi(0, 639) : r.mezi(-100, 800)); }
+int nahodney(los& r) { return static_cast<int>(r.sance(95) ? r.mezi(0, 479) : r.mezi(-100, 600)); }
+
+void bod(skript& s, los& r, const obdelnik& o) {
+  s.move(static_cast<int>(r.mezi(o.x1 + 1, o.x2 - 1)), static_cast<int>(r.mezi(o.y1 + 1, o.y2 - 1)));
+}
+
+// A few moves from somewhere towards the pointer's goal.
+void cesta(skript& s, los& r) {
+  for (int n = static_cast<int>(r.mezi(0, 3)); n > 0; --n) s.move(nahodnex(r), nahodney(r));
+}
+
+// A left click inside a box: the pointer arrives, may rest, the press may wiggle inside the
+// box or be held (a stepper repeats), and the release comes inside.
+void klikni(skript& s, los& r, const obdelnik& o) {
+  if (r.sance(30)) cesta(s, r);
+  bod(s, r, o);
+  if (r.sance(30)) s.wait(r.cekani());
+  s.press("left");
+  if (r.sance(15))
+    for (int n = static_cast<int>(r.mezi(1, 3)); n > 0; --n) bod(s, r, o);
+  if (r.sance(20)) s.wait(r.sance(70) ? r.mezi(0, 400) : r.mezi(0, 3000));
+  s.release("left");
+}
+
+// Presses the model cannot follow: begun on the box and let go off it, or dragged onto it.
+void tah(skript& s, los& r, const obdelnik& o) {
+  if (r.sance(50)) {
+    bod(s, r, o);
+    s.press("left");
+    for (int n = static_cast<int>(r.mezi(1, 4)); n > 0; --n) s.move(nahodnex(r), nahodney(r));
+    s.release("left");
+  } else {
+    s.move(nahodnex(r), nahodney(r));
+    s.press("left");
+    for (int n = static_cast<int>(r.mezi(0, 3)); n > 0; --n) s.move(nahodnex(r), nahodney(r));
+    bod(s, r, o);
+    if (r.sance(50)) s.wait(r.cekani());
+    s.release("left");
+  }
+}
+
+obdelnik bunka(const model& m, int x, int y) {
+  const int xok = (640 - 15 * m.sirka) / 2, yok = (480 - 15 * m.vyska) / 2;
+  return {xok + 15 * x, yok + 15 * y, xok + 15 * x + 14, yok + 15 * y + 14};
+}
+
+void nastav_desku(model& m, int w, int h, int mn) {
+  m.sirka = w, m.vyska = h, m.miny = mn;
+}
+
+// The board the program will have after loading these bytes, as far as the script cares.
+void deska_ze_souboru(model& m, const pocatek& p) {
+  std::string b = vestavene();
+  for (int i = 0; i + 1 < static_cast<int>(std::min<size_t>(p.data.size(), DELKA)); i += 2)
+    if (i < 42) b[i] = p.data[i], b[i + 1] = p.data[i + 1];
+  const int w = static_cast<std::int16_t>(precti(b, SIRKA)), h = static_cast<std::int16_t>(precti(b, VYSKA)),
+            mn = static_cast<std::int16_t>(precti(b, MINY));
+  if (1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= mn && mn <= w * h - 1)
+    nastav_desku(m, w, h, mn);
+  else
+    nastav_desku(m, 10, 10, 30);
+}
+
+// One click the model expects to act on the current screen.
+void zamerne(skript& s, los& r, model& m) {
+  if (m.o == obr::hra) {
+    const int akce = r.podle({80, 12, 4, 4});
+    if (akce == 2) {
+      klikni(s, r, {580, 450, 630, 470});
+      m.o = obr::konechry;
+      return;
+    }
+    if (akce == 3) {
+      tah(s, r, bunka(m, static_cast<int>(r.mezi(0, m.sirka - 1)), static_cast<int>(r.mezi(0, m.vyska - 1))));
+      return;
+    }
+    const obdelnik o = bunka(m, static_cast<int>(r.mezi(0, m.sirka - 1)), static_cast<int>(r.mezi(0, m.vyska - 1)));
+    if (akce == 1) {
+      bod(s, r, o);
+      s.press("right");
+      if (r.sance(20)) s.wait(r.cekani());
+      s.release("right");
+      return;
+    }
+    klikni(s, r, o);
+    // A covered cell holds a mine as often as the board's share of mines says.
+    if (r.mezi(1, m.sirka * m.vyska) <= std::max(m.miny, m.sirka * m.vyska / 12)) m.o = obr::konechry;
+    return;
+  }
+  const std::vector<cil> c = cile(m);
+  if (c.empty()) return;
+  int soucet = 0;
+  for (const cil& x : c) soucet += x.vaha;
+  int v = static_cast<int>(r.mezi(0, soucet - 1));
+  size_t i = 0;
+  while (v >= c[i].vaha) v -= c[i++].vaha;
+  if (r.sance(10)) {
+    tah(s, r, c[i].o);
+    return;
+  }
+  klikni(s, r, c[i].o);
+  if (m.o == obr::nastaveni && i < 3) nastav_desku(m, KATEGORIE[i].sirka, KATEGORIE[i].vyska, KATEGORIE[i].miny);
+  m.o = c[i].kam;
+}
+
+std::vector<int> kody(los& r, int kolik) {
+  std::vector<int> k;
+  for (int i = 0; i < kolik; ++i) {
+    switch (r.podle({30, 10, 10, 10, 40})) {
+      case 0: k.push_back(static_cast<int>(r.mezi(32, 126))); break;
+      case 1: k.push_back(13); break;
+      case 2: k.push_back(8); break;
+      case 3: k.push_back(r.sance(50) ? 0 : (r.sance(50) ? 27 : 224)); break;
+      default: k.push_back(static_cast<int>(r.mezi(0, 255))); break;
+    }
+  }
+  return k;
+}
+
+// The rest of a type line: any bytes but the line's end; a carriage return at its end would
+// be taken for part of the line break.
+std::string text(los& r, int kolik) {
+  std::string t;
+  for (int i = 0; i < kolik; ++i) {
+    int c = r.sance(60) ? static_cast<int>(r.mezi(32, 126)) : static_cast<int>(r.mezi(1, 255));
+    if (c == '\n' || c == '\r') c = ' ';
+    t += static_cast<char>(c);
+  }
+  return t;
+}
+
+// Input the model makes no guess about; with klavesy false only the mouse and waits.
+void sum(skript& s, los& r, bool klavesy = true) {
+  switch (r.podle({22, 8, 10, 7, 5, klavesy ? 8 : 0, klavesy ? 6 : 0, 5, 12, 1})) {
+    case 0: s.move(nahodnex(r), nahodney(r)); break;
+    case 1:
+      if (r.sance(50)) s.move(r.sance(50) ? -2147483647 - 1 : 2147483647, r.sance(50) ? -2147483647 - 1 : 2147483647);
+      else s.move(static_cast<int>(r.mezi(-100000, 100000)), static_cast<int>(r.mezi(-100000, 100000)));
+      break;
+    case 2: {  // one of the three buttons, pressed and let go somewhere
+      const char* b = TLACITKA[r.mezi(0, 2)];
+      s.move(nahodnex(r), nahodney(r));
+      s.press(b);
+      if (r.sance(50)) s.wait(r.cekani());
+      if (r.sance(90)) s.release(b);
+      break;
+    }
+    case 3: {  // both buttons together, let go in either order
+      const bool levenejdriv = r.sance(50);
+      s.move(nahodnex(r), nahodney(r));
+      s.press(levenejdriv ? "left" : "right");
+      if (r.sance(50)) s.wait(r.mezi(0, 100));
+      s.press(levenejdriv ? "right" : "left");
+      if (r.sance(50)) s.move(nahodnex(r), nahodney(r));
+      if (r.sance(30)) s.press("middle");
+      if (r.sance(50)) s.wait(r.cekani());
+      s.release(r.sance(50) ? "left" : "right");
+      if (r.sance(50)) s.wait(r.mezi(0, 100));
+      s.release("left");
+      s.release("right");
+      s.release("middle");
+      break;
+    }
+    case 4: {  // a drag with any button
+      const char* b = TLACITKA[r.mezi(0, 2)];
+      s.move(nahodnex(r), nahodney(r));
+      s.press(b);
+      for (int n = static_cast<int>(r.mezi(2, 10)); n > 0; --n) s.move(nahodnex(r), nahodney(r));
+      s.release(b);
+      break;
+    }
+    case 5: s.key(kody(r, static_cast<int>(r.mezi(1, 6)))); break;
+    case 6: s.type(text(r, static_cast<int>(r.mezi(0, 40)))); break;
+    case 7: s.release(TLACITKA[r.mezi(0, 2)]); break;
+    case 8: s.wait(r.cekani()); break;
+    default: s.shot(); break;
+  }
+}
+
+// A close, kept clear of the known faults the run is to avoid: after any farewell has ended,
+// and never as the script's last line.
+void zavri(skript& s, const vyhnout& v) {
+  if (v.zavreni_rozlouceni) s.wait(600);
+  s.close();
+  if (v.zavreni_posledni) s.wait(100);
+}
+
+// The exit through the menu's "Konec", now and then with a close inside the farewell.
+void konec(skript& s, los& r, const vyhnout& v) {
+  klikni(s, r, {200, 420, 400, 470});
+  s.odchod = true;
+  if (!v.zavreni_rozlouceni && r.sance(30)) {
+    s.wait(r.mezi(0, 700));
+    s.close();
+    if (r.sance(30) || v.zavreni_posledni) s.wait(100);
+  }
+}
+
+std::int64_t cas_zacatku(los& r, const vyhnout& v) {
+  if (v.cas2038 || r.sance(60)) return r.sance(20) ? r.mezi(0, 100000) : r.mezi(0, BEZPECNYCAS);
+  constexpr std::int64_t d31 = std::int64_t{1} << 31, d32 = std::int64_t{1} << 32;
+  switch (r.podle({20, 10, 20, 15, 10, 15, 10})) {
+    case 0: return d31 - 1 - r.mezi(0, 100);
+    case 1: return d31 - 1;
+    case 2: return r.mezi(d31, d32 - 1);
+    case 3: return d32 - 1 - r.mezi(0, 100);
+    case 4: return d32 + r.mezi(0, 100);
+    case 5: return r.mezi(0, INT64_MAX);
+    default: return INT64_MAX - r.mezi(0, 1000);
+  }
+}
+
+std::int64_t dlouhe(los& r) {
+  switch (r.podle({40, 30, 20, 10})) {
+    case 0: return r.mezi(3001, 100000);
+    case 1: return r.mezi(100000, 100000000);
+    case 2: return r.mezi(100000000, NEJDELSICEKANI);
+    default: return NEJDELSICEKANI;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The scenarios. Each writes its lines into the script and says what the run must show.
+
+struct ocekavani {
+  // A best time the script set: its name's 30 bytes and its time, give or take a second.
+  bool rekord = false;
+  int jmeno = 0, cas = 0;
+  std::string bajty;
+  int odhad = 0, odchylka = 0;
+};
+
+struct scenar {
+  std::uint64_t seed;
+  pocatek soubor;
+  skript s;
+  ocekavani o;
+  const char* druh = "";
+};
+
+void hlavicka(skript& s, los& r, bool mys, std::int64_t cas) {
+  std::vector<std::string> h;
+  if (!mys) h.push_back("nomouse");
+  if (r.sance(15)) h.push_back("nofont");
+  if (cas >= 0) h.push_back("time " + std::to_string(cas));
+  for (size_t i = h.size(); i > 1; --i) std::swap(h[i - 1], h[r.mezi(0, static_cast<std::int64_t>(i) - 1)]);
+  for (const std::string& l : h) s.hlavicka += l + "\n";
+  if (r.sance(10)) s.hlavicka += "# soak\n\n";
+}
+
+// The prompt for a key before the menu (last.cfg missing) or before the end (no mouse): the
+// mouse may do anything meanwhile, and a long wait costs nothing there.
+void vyzva(skript& s, los& r, const vyhnout& v) {
+  for (int n = static_cast<int>(r.podle({60, 30, 10})); n > 0; --n) sum(s, r, false);
+  if (!v.dlouhe_cekani && r.sance(15)) s.wait(dlouhe(r));
+  if (r.sance(80)) s.key(kody(r, 1));
+  else s.type(text(r, static_cast<int>(r.mezi(1, 5))));
+}
+
+void bez_mysi(scenar& c, los& r, const vyhnout& v) {
+  c.druh = "no mouse";
+  hlavicka(c.s, r, false, r.sance(50) ? cas_zacatku(r, v) : -1);
+  switch (r.podle({60, 25, 15})) {
+    case 0:
+      vyzva(c.s, r, v);
+      c.s.odchod = true;
+      if (!v.zavreni_rozlouceni && r.sance(40)) {
+        c.s.wait(r.mezi(0, 600));
+        c.s.close();
+      }
+      if (r.sance(30) || v.zavreni_posledni) c.s.wait(100);
+      break;
+    case 1:
+      for (int n = static_cast<int>(r.mezi(0, 2)); n > 0; --n) sum(c.s, r, false);
+      if (!v.dlouhe_cekani && r.sance(20)) c.s.wait(dlouhe(r));
+      zavri(c.s, v);
+      break;
+    default:
+      for (int n = static_cast<int>(r.mezi(0, 5)); n > 0; --n) sum(c.s, r);
+  }
+}
+
+void toulka(scenar& c, los& r, const vyhnout& v) {
+  c.druh = "wander";
+  hlavicka(c.s, r, true, r.sance(60) ? cas_zacatku(r, v) : -1);
+  model m;
+  deska_ze_souboru(m, c.soubor);
+  skript& s = c.s;
+  if (r.sance(10)) s.press(r.sance(70) ? "left" : "right");  // a button held as the game starts
+  if (c.soubor.d == druh::chybi) {
+    if (r.sance(10)) {  // the window closed at the prompt
+      for (int n = static_cast<int>(r.mezi(0, 2)); n > 0; --n) sum(s, r, false);
+      if (!v.dlouhe_cekani && r.sance(15)) s.wait(dlouhe(r));
+      zavri(s, v);
+      return;
+    }
+    m.o = obr::vyzva;
+  }
+  for (int kroky = static_cast<int>(r.mezi(10, 250)); kroky > 0 && m.o != obr::pryc; --kroky) {
+    if (m.o == obr::vyzva) {
+      vyzva(s, r, v);
+      m.o = obr::menu;
+      continue;
+    }
+    const int co = r.podle({58, 8, 34});
+    if (co == 0) {
+      zamerne(s, r, m);
+    } else if (co == 1) {  // the buttons of some other screen, for where the model went wrong
+      model jiny = m;
+      jiny.o = static_cast<obr>(r.mezi(static_cast<int>(obr::menu), static_cast<int>(obr::best)));
+      zamerne(s, r, jiny);
+    } else {
+      sum(s, r);
+    }
+    if (r.sance(15)) s.wait(r.cekani());
+  }
+  if (m.o == obr::pryc) {
+    s.odchod = true;
+    if (!v.zavreni_rozlouceni && r.sance(30)) {
+      s.wait(r.mezi(0, 700));
+      s.close();
+      if (v.zavreni_posledni) s.wait(100);
+    }
+    return;
+  }
+  switch (r.podle({45, 15, 40})) {
+    case 0: zavri(s, v); break;
+    case 1:
+      if (m.o == obr::menu) konec(s, r, v);
+      break;
+    default: break;  // the script ends while the program still asks for input
+  }
+}
+
+// The mines of a game started in the calendar second `cas`, laid as the program lays them:
+// its own linear congruential generator seeded with the second's low 16 bits, a column then a
+// row for each try.
+std::vector<std::vector<bool>> miny(std::uint64_t cas, int w, int h, int pocet) {
+  std::uint32_t stav = static_cast<std::uint32_t>(cas & 0xFFFF);
+  auto nahoda = [&](int n) {
+    stav = stav * 1103515245u + 12345u;
+    return static_cast<int>((stav >> 16 & 0x7FFF) * n / 32768);
+  };
+  std::vector<std::vector<bool>> d(w, std::vector<bool>(h, false));
+  for (int k = 0; k < pocet;) {
+    const int i = nahoda(w), j = nahoda(h);
+    if (!d[i][j]) d[i][j] = true, ++k;
+  }
+  return d;
+}
+
+constexpr double TIKY = 18.2;
+std::int64_t tiky(std::int64_t us) { return static_cast<std::int64_t>(static_cast<double>(us) * TIKY / 1e6); }
+
+// A game won on purpose and a name typed for its best time, then a way out.
+void rekord(scenar& c, los& r, const vyhnout& v) {
+  c.druh = "best time";
+  skript& s = c.s;
+  const int ki = static_cast<int>(r.mezi(0, 2));
+  const kategorie& k = KATEGORIE[ki];
+  const int cesta_k_hre = r.podle({40, 40, 20});  // board in the file, a preset, no file
+  if (cesta_k_hre == 2) {
+    c.soubor = {};
+  } else {
+    c.soubor.d = druh::platny;
+    c.soubor.data = platny(r);
+    if (cesta_k_hre == 0) cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
+    cislo(c.soubor.data, k.cas, cas_rekordu(r));
+    c.soubor.velikost = DELKA;
+  }
+  const std::string puvodni = cesta_k_hre == 2 ? vestavene() : c.soubor.data;
+  const std::int64_t t0 = r.sance(30) ? 1000000000 : cas_zacatku(r, v);
+  hlavicka(s, r, true, t0 == 1000000000 && r.sance(50) ? -1 : t0);
+
+  if (cesta_k_hre == 2) {  // one key, or the rest would wait for the name
+    if (!v.dlouhe_cekani && r.sance(15)) s.wait(dlouhe(r));
+    s.key({static_cast<int>(r.mezi(0, 255))});
+  }
+  for (int n = static_cast<int>(r.mezi(0, 4)); n > 0; --n) s.move(nahodnex(r), nahodney(r));
+  if (cesta_k_hre != 0) {
+    klikni(s, r, {200, 100, 400, 150});
+    klikni(s, r, {500, 90 + 40 * ki, 540, 110 + 40 * ki});
+    klikni(s, r, {300, 400, 340, 420});
+  }
+  klikni(s, r, {200, 20, 400, 70});
+  // The game starts with the release of "O.K."; it falls in mid-second, so the second is sure.
+  bod(s, r, {250, 280, 290, 300});
+  s.press("left");
+  const std::int64_t cil_us = 500000 + r.mezi(-250000, 250000);
+  s.wait((cil_us - s.t % 1000000 + 1000000) % 1000000 / 1000 + (r.sance(30) ? 1000 * r.mezi(0, 3) : 0));
+  const std::int64_t start = s.t;
+  s.release("left");
+
+  model m;
+  nastav_desku(m, k.sirka, k.vyska, k.miny);
+  // Only the second's low 16 bits seed the mines, so the sum may wrap.
+  const auto d = miny(static_cast<std::uint64_t>(t0) + static_cast<std::uint64_t>(start / 1000000), k.sirka, k.vyska, k.miny);
+  auto okolo = [&](int x, int y) {
+    int n = 0;
+    for (int i = x - 1; i <= x + 1; ++i)
+      for (int j = y - 1; j <= y + 1; ++j)
+        if ((i != x || j != y) && i >= 0 && i < k.sirka && j >= 0 && j < k.vyska && d[i][j]) ++n;
+    return n;
+  };
+  std::vector<std::vector<bool>> odkryto(k.sirka, std::vector<bool>(k.vyska, false));
+  int zbyva = k.sirka * k.vyska - k.miny;
+  auto odkryj = [&](int x, int y) {
+    std::vector<std::pair<int, int>> fronta{{x, y}};
+    while (!fronta.empty()) {
+      auto [a, b] = fronta.back();
+      fronta.pop_back();
+      if (odkryto[a][b]) continue;
+      odkryto[a][b] = true;
+      --zbyva;
+      if (okolo(a, b) != 0) continue;
+      for (int i = a - 1; i <= a + 1; ++i)
+        for (int j = b - 1; j <= b + 1; ++j)
+          if (i >= 0 && i < k.sirka && j >= 0 && j < k.vyska && !odkryto[i][j]) fronta.push_back({i, j});
+    }
+  };
+  std::vector<std::pair<int, int>> volne, zaminovane;
+  for (int x = 0; x < k.sirka; ++x)
+    for (int y = 0; y < k.vyska; ++y) (d[x][y] ? zaminovane : volne).push_back({x, y});
+  for (size_t i = volne.size(); i > 1; --i) std::swap(volne[i - 1], volne[r.mezi(0, static_cast<std::int64_t>(i) - 1)]);
+  std::int64_t vyhra = start;
+  for (auto [x, y] : volne) {
+    if (odkryto[x][y]) continue;
+    if (r.sance(5)) {  // a flag, or its question mark, on a mine
+      const auto [mx, my] = zaminovane[r.mezi(0, static_cast<std::int64_t>(zaminovane.size()) - 1)];
+      bod(s, r, bunka(m, mx, my));
+      s.press("right");
+      s.release("right");
+    }
+    if (r.sance(5)) s.wait(r.mezi(0, 300));
+    bod(s, r, bunka(m, x, y));
+    s.press("left");
+    if (r.sance(10)) bod(s, r, bunka(m, x, y));
+    vyhra = s.t;
+    s.release("left");
+    odkryj(x, y);
+    if (zbyva == 0) break;
+  }
+  const int odhad = static_cast<int>(static_cast<double>(tiky(vyhra) - tiky(start)) / TIKY);
+  const int stary = precti(puvodni, k.cas);
+  // Checked only when the old time is clearly beaten or clearly not, two seconds either way.
+  const bool novy = stary > odhad + 2;
+  c.o.rekord = novy || stary + 2 < odhad;
+  c.o.jmeno = k.jmeno, c.o.cas = k.cas;
+  c.o.odhad = novy ? odhad : stary;
+  c.o.odchylka = novy ? 1 : 0;
+  c.o.bajty = puvodni.substr(k.jmeno, 30);
+
+  if (novy) {
+    std::string jm;
+    bool hotovo = false;
+    for (int n = static_cast<int>(r.mezi(0, 8)); n > 0 && !hotovo; --n) {
+      std::vector<int> zadano;
+      if (r.sance(50)) {
+        std::string t = r.sance(70) ? jmeno(r, static_cast<int>(r.mezi(0, 12))) : text(r, static_cast<int>(r.mezi(0, 40)));
+        std::replace_if(t.begin(), t.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
+        for (unsigned char ch : t) zadano.push_back(ch);
+        s.type(t);
+      } else {
+        zadano = kody(r, static_cast<int>(r.mezi(1, 6)));
+        s.key(zadano);
+      }
+      for (int z : zadano) {
+        if (z == 13) {
+          hotovo = true;
+          break;
+        }
+        if (z == 8) {
+          if (!jm.empty()) jm.pop_back();
+        } else if (jm.size() < 29) {
+          jm += static_cast<char>(z);
+        }
+      }
+      // The entry waits for a key without polling; once it has ended a long wait would be polled through.
+      if (!hotovo && !v.dlouhe_cekani && r.sance(5)) s.wait(dlouhe(r));
+    }
+    std::string ulozene = jm;
+    ulozene.resize(29, ' ');
+    ulozene += '\0';
+    c.o.bajty = ulozene;
+    if (!hotovo) {
+      const int konec_zadani = r.podle({60, v.zavreni_jmeno ? 0 : 30, 10});
+      if (konec_zadani == 1) {  // a close completes the entry as Enter does
+        zavri(s, v);
+        return;
+      }
+      if (konec_zadani == 2) return;  // the script ends in the entry
+      s.key({13});
+    }
+  }
+
+  switch (r.podle({35, 20, 20, 15, 10})) {
+    case 0:
+      klikni(s, r, {335, 55, 415, 75});
+      konec(s, r, v);
+      break;
+    case 1:
+      klikni(s, r, {335, 55, 415, 75});
+      klikni(s, r, {200, 340, 400, 390});
+      if (r.sance(50)) s.wait(r.cekani());
+      klikni(s, r, {200, 420, 250, 440});
+      konec(s, r, v);
+      break;
+    case 2: zavri(s, v); break;
+    case 3:
+      klikni(s, r, {205, 55, 255, 75});
+      if (r.sance(50)) {
+        klikni(s, r, {580, 450, 630, 470});
+        klikni(s, r, {335, 55, 415, 75});
+        konec(s, r, v);
+      } else {
+        zavri(s, v);
+      }
+      break;
+    default: break;
+  }
+}
+
+scenar napis(std::uint64_t seed, const vyhnout& v) {
+  scenar c;
+  c.seed = seed;
+  los r(seed);
+  c.soubor = soubor(r);
+  switch (r.podle({4, 14, 82})) {
+    case 0: bez_mysi(c, r, v); break;
+    case 1: rekord(c, r, v); break;
+    default: toulka(c, r, v); break;
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running a script and judging the run.
+
+struct volby {
+  std::string runner, vystup;
+  long udalosti = -1;
+  double sekundy = 0;
+  std::uint64_t seed = 0;
+  bool seed_dan = false;
+  int jobs = 0;
+  double limit = 60;
+  bool dal = false;
+  vyhnout v;
+  std::string avoid;
+};
+
+std::string cti(const fs::path& p, std::uint64_t nejvic = UINT64_MAX) {
+  std::ifstream in(p, std::ios::binary);
+  std::string s;
+  char buf[65536];
+  while (s.size() < nejvic) {
+    in.read(buf, static_cast<std::streamsize>(std::min<std::uint64_t>(sizeof buf, nejvic - s.size())));
+    if (in.gcount() <= 0) break;
+    s.append(buf, static_cast<size_t>(in.gcount()));
+  }
+  return s;
+}
+
+bool zapis(const fs::path& p, const std::string& data, std::uint64_t velikost) {
+  const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+  ok = ok && ftruncate(fd, static_cast<off_t>(velikost)) == 0;
+  return close(fd) == 0 && ok;
+}
+
+int pocet(const std::string& kde, const std::string& co) {
+  int n = 0;
+  for (size_t i = kde.find(co); i != std::string::npos; i = kde.find(co, i + co.size())) ++n;
+  return n;
+}
+
+struct beh {
+  int status = -1;      // exit status, or -1
+  int signal = 0;       // the signal that ended it
+  bool limit = false;   // killed at the real-time bound
+  double sekundy = 0;
+  std::string out, err;
+};
+
+std::vector<std::string> prostredi() {
+  std::vector<std::string> e;
+  for (char** p = environ; *p != nullptr; ++p)
+    if (std::strncmp(*p, "ASAN_OPTIONS=", 13) != 0 && std::strncmp(*p, "UBSAN_OPTIONS=", 14) != 0) e.push_back(*p);
+  e.push_back("ASAN_OPTIONS=exitcode=97:abort_on_error=0:detect_leaks=1:strict_string_checks=1:"
+              "detect_stack_use_after_return=1:check_initialization_order=1");
+  e.push_back("UBSAN_OPTIONS=exitcode=97:print_stacktrace=1:halt_on_error=1");
+  return e;
+}
+
+beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out,
+          const fs::path& err) {
+  beh b;
+  const std::vector<std::string> env = prostredi();
+  std::vector<char*> envp;
+  for (const std::string& s : env) envp.push_back(const_cast<char*>(s.c_str()));
+  envp.push_back(nullptr);
+  std::string runner = o.runner, cesta = skriptu.string();
+  char* argv[] = {runner.data(), cesta.data(), nullptr};
+  const auto zacatek = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A group of its own keeps a Ctrl-C at the terminal for the soak, which then lets the
+    // runs end; the runner dies with the soak's thread that started it.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fi = open("/dev/null", O_RDONLY);
+    if (fo < 0 || fe < 0 || fi < 0 || chdir(slozka.c_str()) != 0) _exit(126);
+    dup2(fi, 0), dup2(fo, 1), dup2(fe, 2);
+    execve(argv[0], argv, envp.data());
+    _exit(127);
+  }
+  if (pid < 0) {
+    b.err = std::string("fork: ") + std::strerror(errno);
+    return b;
+  }
+  int st = 0, spanek = 200;
+  for (;;) {
+    const pid_t w = waitpid(pid, &st, WNOHANG);
+    if (w == pid) break;
+    const double ubehlo = std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
+    if (ubehlo > o.limit) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &st, 0);
+      b.limit = true;
+      break;
+    }
+    usleep(static_cast<useconds_t>(spanek));
+    spanek = std::min(spanek * 2, 5000);
+  }
+  b.sekundy = std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
+  if (!b.limit) {
+    if (WIFEXITED(st)) b.status = WEXITSTATUS(st);
+    if (WIFSIGNALED(st)) b.signal = WTERMSIG(st);
+  }
+  b.out = cti(out);
+  b.err = cti(err);
+  return b;
+}
+
+struct otisk {  // what tells that a file stayed as it was
+  bool je = false;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+};
+
+otisk otiskni(const fs::path& p) {
+  otisk o;
+  struct stat st {};
+  if (lstat(p.c_str(), &st) != 0) return o;
+  o.je = true, o.ino = st.st_ino, o.size = st.st_size, o.mtime = st.st_mtim;
+  return o;
+}
+
+std::string hex(const std::string& b) {
+  std::string s;
+  char buf[8];
+  for (size_t i = 0; i < b.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%02x%s", static_cast<unsigned char>(b[i]), (i % 32 == 31) ? "\n    " : " ");
+    s += buf;
+  }
+  return s;
+}
+
+// The verdict on one run: empty when every rule holds.
+std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const otisk& pred) {
+  const fs::path cfg = slozka / "last.cfg";
+  const bool sanitizer = b.status == 97 || b.err.find("Sanitizer") != std::string::npos ||
+                         b.err.find("runtime error:") != std::string::npos;
+  if (sanitizer) return "sanitizer report";
+  if (b.limit) return "no end within the real-time bound";
+  if (b.signal != 0) return "ended by signal " + std::to_string(b.signal);
+  if (b.status != 0 && b.status != 3) return "exit status " + std::to_string(b.status);
+  // Nothing but last.cfg may remain: a temporary file of the save is a file left behind.
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(slozka, ec))
+    if (e.path().filename() != "last.cfg") return "file left behind: " + e.path().filename().string();
+  const otisk po = otiskni(cfg);
+  auto beze_zmeny = [&]() -> std::string {
+    if (pred.je != po.je) return pred.je ? "last.cfg was removed" : "last.cfg was created";
+    if (!po.je) return "";
+    if (po.ino != pred.ino || po.size != pred.size || po.mtime.tv_sec != pred.mtime.tv_sec ||
+        po.mtime.tv_nsec != pred.mtime.tv_nsec)
+      return "last.cfg was replaced or written";
+    const std::string d = cti(cfg, c.soubor.data.size());
+    if (d != c.soubor.data) return "last.cfg changed";
+    return "";
+  };
+  const int ulozeni = pocet(b.out, "Saving ...");
+  if (b.status == 3) {
+    if (b.err.find("script ended") == std::string::npos) return "status 3 without \"script ended\"";
+    if (const std::string z = beze_zmeny(); !z.empty()) return z + " in a run cut short without the exit routine";
+    // Every line was taken, so was the close: it must have run the exit.
+    if (c.s.telo.starts_with("close\n") || c.s.telo.find("\nclose\n") != std::string::npos)
+      return "the script was used up past its close";
+    return "";
+  }
+  const int rozlouceni = pocet(b.out, "A to je vse pratele ...");
+  if (rozlouceni != 1 || ulozeni > 1)
+    return "the exit routine ran " + std::to_string(std::max(rozlouceni, ulozeni)) + " times";
+  if (ulozeni == 0) {
+    if (const std::string z = beze_zmeny(); !z.empty()) return z + " by an exit that did not save";
+    return "";
+  }
+  struct stat st {};
+  if (lstat(cfg.c_str(), &st) != 0) return "no last.cfg after the save";
+  if (!S_ISREG(st.st_mode) || st.st_size != DELKA)
+    return "last.cfg of " + std::to_string(st.st_size) + " bytes after the save";
+  const std::string d = cti(cfg);
+  for (const kategorie& k : KATEGORIE)
+    if (std::memchr(d.data() + k.jmeno, 0, 30) == nullptr)
+      return "name at offset " + std::to_string(k.jmeno) + " saved without its terminator";
+  if (c.o.rekord) {
+    const std::string jm = d.substr(c.o.jmeno, 30);
+    const int cas = precti(d, c.o.cas);
+    if (jm != c.o.bajty || cas < c.o.odhad - c.o.odchylka || cas > c.o.odhad + c.o.odchylka)
+      return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " +
+             std::to_string(c.o.odhad) + (c.o.odchylka ? " (a second either way)" : "") + " [" + hex(c.o.bajty) + "]";
+  }
+  return "";
+}
+
+// The script as text a terminal shows: bytes outside printable ASCII as \xNN.
+std::string citelne(const std::string& s) {
+  std::string t;
+  char buf[8];
+  for (unsigned char ch : s) {
+    if (ch == '\n' || (ch >= 32 && ch < 127 && ch != '\\')) {
+      t += static_cast<char>(ch);
+    } else {
+      std::snprintf(buf, sizeof buf, "\\x%02x", ch);
+      t += buf;
+    }
+  }
+  return t;
+}
+
+std::string popis_souboru(const pocatek& p) {
+  std::string s = std::string("last.cfg at start: ") + NAZVY_DRUHU[static_cast<int>(p.d)];
+  if (p.d == druh::chybi) return s;
+  s += ", " + std::to_string(p.velikost) + " bytes";
+  if (p.velikost > p.data.size()) s += " (the first " + std::to_string(p.data.size()) + " shown, then a hole)";
+  return s + "\n    " + hex(p.data.substr(0, 4096));
+}
+
+struct vysledek {
+  bool ok = true;
+  std::string zprava;
+  int status = -1;
+  double sekundy = 0;
+};
+
+vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool podrobne) {
+  const std::string jmeno = std::to_string(c.seed);
+  const fs::path slozka = koren / jmeno, skriptu = koren / (jmeno + ".script"), out = koren / (jmeno + ".out"),
+                 err = koren / (jmeno + ".err");
+  vysledek v;
+  std::error_code ec;
+  fs::remove_all(slozka, ec);
+  fs::create_directory(slozka);
+  if (!zapis(skriptu, c.s.text(), c.s.text().size()) ||
+      (c.soubor.d != druh::chybi && !zapis(slozka / "last.cfg", c.soubor.data, c.soubor.velikost))) {
+    v.ok = false;
+    v.zprava = "cannot write the run's files in " + koren.string();
+    return v;
+  }
+  const otisk pred = otiskni(slozka / "last.cfg");
+  const beh b = spust(o, slozka, skriptu, out, err);
+  v.status = b.status;
+  v.sekundy = b.sekundy;
+  const std::string chyba = posud(c, b, slozka, pred);
+  const std::string prikaz = "fuzz/soak --replay " + jmeno + (o.avoid.empty() ? "" : " --avoid " + o.avoid);
+  if (!chyba.empty() || podrobne) {
+    std::ostringstream z;
+    z << (chyba.empty() ? "soak: passed" : "soak: FAILED") << ", seed " << jmeno << " (" << c.druh
+      << "): " << (chyba.empty() ? "every rule holds" : chyba) << "\n";
+    z << "  status " << b.status << (b.signal ? ", signal " + std::to_string(b.signal) : "") << ", "
+      << b.sekundy << " s real time\n";
+    z << "  replay: " << prikaz << "\n";
+    z << "  " << popis_souboru(c.soubor) << "\n";
+    if (c.o.rekord)
+      z << "  expected after a save: the best time at offset " << c.o.cas << " " << c.o.odhad
+        << (c.o.odchylka ? " (a second either way)" : "") << ", its name [" << hex(c.o.bajty) << "]\n";
+    z << "  script (bytes outside printable ASCII shown as \\xNN):\n" << citelne(c.s.text());
+    z << "  --- standard output:\n" << citelne(b.out.substr(0, 4000)) << "\n";
+    z << "  --- standard error:\n" << citelne(b.err.substr(0, 20000)) << "\n";
+    if (!chyba.empty() && !o.vystup.empty()) {
+      // The exact files, for a replay by hand with the runner.
+      const fs::path uloz = fs::path(o.vystup) / "soak-failures" / jmeno;
+      fs::remove_all(uloz, ec);
+      fs::create_directories(uloz / "start", ec);
+      zapis(uloz / "script", c.s.text(), c.s.text().size());
+      if (c.soubor.d != druh::chybi) zapis(uloz / "start" / "last.cfg", c.soubor.data, c.soubor.velikost);
+      fs::copy(out, uloz / "stdout", ec);
+      fs::copy(err, uloz / "stderr", ec);
+      // What the run left, a file over a megabyte (a hole, mostly) as its size alone.
+      fs::create_directories(uloz / "end", ec);
+      for (const auto& e : fs::directory_iterator(slozka, ec)) {
+        const auto velikost = e.is_regular_file(ec) ? e.file_size(ec) : 0;
+        if (velikost <= (1u << 20))
+          fs::copy(e.path(), uloz / "end" / e.path().filename(), fs::copy_options::recursive, ec);
+        else
+          zapis(uloz / "end" / (e.path().filename().string() + ".size"), std::to_string(velikost) + "\n",
+                std::to_string(velikost).size() + 1);
+      }
+      z << "  files: " << uloz.string() << "/ (script, start/last.cfg, stdout, stderr, end/)\n";
+    }
+    v.ok = chyba.empty();
+    v.zprava = z.str();
+  }
+  fs::remove_all(slozka, ec);
+  fs::remove(skriptu, ec);
+  fs::remove(out, ec);
+  fs::remove(err, ec);
+  return v;
+}
+
+[[noreturn]] void pouziti(bool chyba = true) {
+  std::fprintf(chyba ? stderr : stdout,
+               "usage: fuzz/soak [--events N] [--seconds S] [--seed N] [--jobs N] [--timeout S]\n"
+               "                 [--avoid LIST] [--keep-going]\n"
+               "       fuzz/soak --replay SEED [--avoid LIST]\n"
+               "       fuzz/soak --print SEED [--avoid LIST]   the script on stdout, its last.cfg on stderr\n"
+               "Plays seeded random scripts on --jobs cores (all by default) until N input events\n"
+               "(default 100000) or S seconds, whichever comes first; --seconds alone runs for that\n"
+               "long. A run has --timeout seconds of real time (default 60). --keep-going goes on past\n"
+               "a failure. --avoid keeps the scripts from known faults, separated by commas:\n"
+               "%s.\n"
+               "fuzz/soak builds build-san/ and passes --runner and --out to build-san/soak.\n",
+               NAZVY_PORUCH);
+  std::exit(chyba ? 2 : 0);
+}
+
+volatile std::sig_atomic_t preruseno = 0;
+void preruseni(int) { preruseno = 1; }
+
+bool cislo_z(const char* s, long double& v) {
+  char* konec = nullptr;
+  errno = 0;
+  v = std::strtold(s, &konec);
+  return errno == 0 && konec != s && *konec == '\0' && v >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  volby o;
+  std::optional<std::uint64_t> prehraj, vypis;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto hodnota = [&]() -> const char* {
+      if (i + 1 >= argc) pouziti();
+      return argv[++i];
+    };
+    long double n = 0;
+    if (a == "--help" || a == "-h") pouziti(false);
+    else if (a == "--runner") o.runner = hodnota();
+    else if (a == "--out") o.vystup = hodnota();
+    else if (a == "--events" && cislo_z(hodnota(), n)) o.udalosti = static_cast<long>(n);
+    else if (a == "--seconds" && cislo_z(hodnota(), n)) o.sekundy = static_cast<double>(n);
+    else if (a == "--seed" && cislo_z(hodnota(), n)) o.seed = std::strtoull(argv[i], nullptr, 10), o.seed_dan = true;
+    else if (a == "--jobs" && cislo_z(hodnota(), n) && n >= 1) o.jobs = static_cast<int>(n);
+    else if (a == "--timeout" && cislo_z(hodnota(), n) && n > 0) o.limit = static_cast<double>(n);
+    else if (a == "--avoid") {
+      o.avoid = hodnota();
+      if (!nastav_vyhnuti(o.v, o.avoid)) pouziti();
+    } else if (a == "--keep-going") o.dal = true;
+    else if (a == "--replay" && cislo_z(hodnota(), n)) prehraj = std::strtoull(argv[i], nullptr, 10);
+    else if (a == "--print" && cislo_z(hodnota(), n)) vypis = std::strtoull(argv[i], nullptr, 10);
+    else pouziti();
+  }
+  if (vypis) {
+    const scenar c = napis(*vypis, o.v);
+    std::fputs(c.s.text().c_str(), stdout);
+    std::fprintf(stderr, "%s\n", popis_souboru(c.soubor).c_str());
+    return 0;
+  }
+  if (o.runner.empty()) pouziti();
+  o.runner = fs::absolute(o.runner).string();
+  if (access(o.runner.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "soak: cannot run %s\n", o.runner.c_str());
+    return 2;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string sablona = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pastolovina-soak.XXXXXX";
+  if (mkdtemp(sablona.data()) == nullptr) {
+    std::fprintf(stderr, "soak: cannot make a temporary folder: %s\n", std::strerror(errno));
+    return 2;
+  }
+  const fs::path koren = sablona;
+  std::error_code ec;
+
+  if (prehraj) {
+    const scenar c = napis(*prehraj, o.v);
+    const vysledek v = zahraj(o, c, koren, true);
+    std::fputs(v.zprava.c_str(), stdout);
+    fs::remove_all(koren, ec);
+    return v.ok ? 0 : 1;
+  }
+
+  if (o.udalosti < 0) o.udalosti = o.sekundy > 0 ? 0 : 100000;
+  if (!o.seed_dan) {
+    std::uint64_t z = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    o.seed = (z ^ (z >> 29) ^ static_cast<std::uint64_t>(getpid()) << 20) % 1000000000000ull;
+  }
+  if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::printf("soak: seeds from %llu, %d jobs, until %s%s%s\n", static_cast<unsigned long long>(o.seed), o.jobs,
+              o.udalosti > 0 ? (std::to_string(o.udalosti) + " input events").c_str() : "",
+              o.udalosti > 0 && o.sekundy > 0 ? " or " : "",
+              o.sekundy > 0 ? (std::to_string(static_cast<long>(o.sekundy)) + " s").c_str() : "");
+  if (!o.avoid.empty()) std::printf("soak: avoiding %s\n", o.avoid.c_str());
+  std::fflush(stdout);
+
+  std::atomic<std::uint64_t> dalsi{0};
+  std::atomic<long> udalosti{0}, skripty{0}, selhani{0}, status0{0}, status3{0}, predcasne{0};
+  std::atomic<bool> stop{false};
+  std::signal(SIGINT, preruseni);
+  std::signal(SIGTERM, preruseni);
+  std::mutex nejdelsi_zamek;
+  double nejdelsi = 0;
+  std::uint64_t nejdelsi_seed = 0;
+  std::mutex tisk;
+  const auto zacatek = std::chrono::steady_clock::now();
+  auto ubehlo = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count(); };
+  auto prace = [&] {
+    while (!stop) {
+      if ((o.udalosti > 0 && udalosti >= o.udalosti) || (o.sekundy > 0 && ubehlo() >= o.sekundy) || preruseno) {
+        stop = true;
+        break;
+      }
+      const std::uint64_t seed = o.seed + dalsi++;
+      const scenar c = napis(seed, o.v);
+      const vysledek v = zahraj(o, c, koren, false);
+      // Lines past an exit the script did not plan may not have been played: none of them counts.
+      if (v.status == 3 || (v.status == 0 && c.s.odchod)) udalosti += c.s.udalosti;
+      else ++predcasne;
+      ++skripty;
+      if (v.status == 0) ++status0;
+      if (v.status == 3) ++status3;
+      {
+        std::lock_guard<std::mutex> l(nejdelsi_zamek);
+        if (v.sekundy > nejdelsi) nejdelsi = v.sekundy, nejdelsi_seed = seed;
+      }
+      if (!v.ok) {
+        std::lock_guard<std::mutex> l(tisk);
+        ++selhani;
+        std::fputs(v.zprava.c_str(), stdout);
+        std::fflush(stdout);
+        if (!o.dal) stop = true;
+      }
+    }
+  };
+  std::vector<std::thread> vlakna;
+  for (int i = 0; i < o.jobs; ++i) vlakna.emplace_back(prace);
+  for (std::thread& v : vlakna) v.join();
+  fs::remove_all(koren, ec);
+  std::printf("soak: %ld scripts, %ld input events, %.1f s (%ld ended through the exit routine, %ld used up "
+              "their script, %ld left earlier than planned and not counted; longest run %.2f s, seed %llu)%s\n",
+              skripty.load(), udalosti.load(), ubehlo(), status0.load(), status3.load(), predcasne.load(), nejdelsi,
+              static_cast<unsigned long long>(nejdelsi_seed),
+              selhani ? (", " + std::to_string(selhani.load()) + " FAILED").c_str() : "");
+  return selhani ? 1 : 0;
+}
