@@ -11,10 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "displej.h"
+#include "okno_obraz.h"
 #include "skript.h"
 
 namespace {
@@ -42,11 +45,13 @@ struct hra {
   std::string jmeno() const { return dir.substr(dir.rfind('/') + 1); }
 };
 
-// Starts build/pastolovina in a fresh folder; its output goes beside the
-// folder, so the folder itself shows whether the game wrote anything.
-hra spust(bool s_displejem) {
+// Starts build/pastolovina in a fresh folder, with last.cfg holding cfg when
+// one is given; its output goes beside the folder, so the folder itself
+// shows whether the game wrote anything.
+hra spust(bool s_displejem, const std::optional<std::string>& cfg = std::nullopt) {
   hra h;
   h.dir = testy::novyadresar();
+  if (cfg) testy::zapis(h.dir + "/last.cfg", *cfg);
   const std::string out = h.dir + "/../" + h.jmeno() + ".out", err = h.dir + "/../" + h.jmeno() + ".err";
   h.pid = fork();
   if (h.pid == 0) {
@@ -165,6 +170,104 @@ TEST_F(Window, SigtermRunsTheOrderlyExit) {
   kill(h.pid, SIGTERM);
   EXPECT_EQ(dockej(h), 0);
   EXPECT_NE(h.out().find(FAREWELL), std::string::npos) << h.out();
+}
+
+struct signal_case {
+  const char* jak;
+  int sig;  // 0: the window is closed instead
+};
+void PrintTo(const signal_case& c, std::ostream* os) { *os << c.jak; }
+
+class WindowSignal : public Window, public ::testing::WithParamInterface<signal_case> {};
+
+// The game sleeps without a timeout in the idle menu, so the signal or the
+// close must wake it.
+TEST_P(WindowSignal, RunsTheOrderlyExitFromTheIdleMenu) {
+  hra h = spust(true, "");
+  const std::string w = okno(h);
+  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto poslano = std::chrono::steady_clock::now();
+  if (GetParam().sig == 0)
+    ASSERT_TRUE(testy::zavri(w));
+  else
+    kill(h.pid, GetParam().sig);
+  EXPECT_EQ(dockej(h), 0) << h.err();
+  // The exit routine's farewell lasts half a second; a wait that the signal
+  // did not end would add its own sleep to it.
+  EXPECT_LT(std::chrono::steady_clock::now() - poslano, std::chrono::milliseconds(2000));
+  EXPECT_NE(h.out().find(FAREWELL), std::string::npos) << h.out();
+  EXPECT_EQ(testy::soubor(h.dir + "/last.cfg").size(), 138u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal,
+                         ::testing::Values(signal_case{"SIGTERM", SIGTERM}, signal_case{"SIGINT", SIGINT},
+                                           signal_case{"SIGHUP", SIGHUP}, signal_case{"window_closed", 0}),
+                         [](const auto& info) { return std::string(info.param.jak); });
+
+constexpr std::uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// Every window pixel: the picture pixel it scales, or black in the bars.
+int rozdilu(const testy::obraz& o, const testy::snimek& s) {
+  const int k = std::max(1, std::min(o.w / 640, o.h / 480));
+  const int ox = (o.w - 640 * k) / 2, oy = (o.h - 480 * k) / 2;
+  int n = 0;
+  for (int y = 0; y < o.h; ++y)
+    for (int x = 0; x < o.w; ++x) {
+      const int px = x - ox, py = y - oy;
+      const bool obrazek = px >= 0 && py >= 0 && px < 640 * k && py < 480 * k;
+      const std::uint32_t chci = obrazek ? VGA[s.at(px / k, py / k) & 15] : 0;
+      n += o.px[y * o.w + x] != chci;
+    }
+  return n;
+}
+
+// The main menu in the window, whole and after a resize, against the
+// headless runner's picture of the same moment.
+TEST_F(Window, ShowsThePicturePixelForPixel) {
+  const testy::beh b = testy::spustcisty("wait 1000\nshot menu.png\nclose\n");
+  const testy::snimek menu = testy::nacti(b.dir + "/menu.png");
+  ASSERT_TRUE(menu.ok()) << b.err;
+  const testy::spojeni drz;
+  std::system("xdotool mousemove 0 0");  // the pointer away from where the window opens
+  hra h = spust(true, "");
+  const std::string w = okno(h);
+  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
+  for (const rozmer r : {rozmer{0, 0}, rozmer{1000, 700}, rozmer{1400, 1000}}) {
+    if (r.w > 0) std::system(("xdotool windowsize --sync " + w + " " + std::to_string(r.w) + " " + std::to_string(r.h)).c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const testy::obraz o = testy::sejmi(w);
+    ASSERT_GT(o.w, 0);
+    EXPECT_EQ(rozdilu(o, menu), 0) << "window " << o.w << "x" << o.h;
+  }
+  kill(h.pid, SIGTERM);
+  EXPECT_EQ(dockej(h), 0);
+}
+
+// A button held while the game starts: the menu waits for its release.
+TEST_F(Window, WaitsForAButtonHeldAtStartUp) {
+  const testy::beh b = testy::spustcisty("wait 1000\nshot menu.png\nclose\n");
+  const testy::snimek menu = testy::nacti(b.dir + "/menu.png");
+  ASSERT_TRUE(menu.ok()) << b.err;
+  const testy::spojeni drz;
+  std::system("xdotool mousemove 0 0 mousedown 1");
+  hra h = spust(true, "");
+  const std::string w = okno(h);
+  if (w.empty()) std::system("xdotool mouseup 1");
+  ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const testy::obraz drzeno = testy::sejmi(w);
+  std::system("xdotool mouseup 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const testy::obraz pusteno = testy::sejmi(w);
+  ASSERT_GT(drzeno.w, 0);
+  EXPECT_GT(rozdilu(drzeno, menu), 0) << "the menu was drawn while the button was held";
+  EXPECT_EQ(std::count(drzeno.px.begin(), drzeno.px.end(), 0u), static_cast<long>(drzeno.px.size()))
+      << "the picture before the menu is black";
+  EXPECT_EQ(rozdilu(pusteno, menu), 0) << "the menu after the release";
+  kill(h.pid, SIGTERM);
+  EXPECT_EQ(dockej(h), 0);
 }
 
 // How often text occurs in out.

@@ -27,10 +27,11 @@ constexpr sdl::nanos TICKS_PER_10S = 182;
 constexpr sdl::nanos TEN_SECONDS = 10'000'000'000;
 
 int quiet_polls = 0;
-// Whether the program read the clock since the last sleep: a game showing
-// its time then needs waking at the next tick, and a screen that never
-// reads it sleeps until input.
-bool clock_read = false;
+// The tick in which the program last read the clock. A game showing its
+// time reads it after every tick, so a sleep ends at the next tick while
+// the program read the clock during this tick or the one before; a screen
+// that does not read it sleeps until input.
+std::int64_t tick_last_read = -2;
 std::uint64_t seen_picture = 0;
 std::uint64_t seen_pointer = 0;
 
@@ -75,8 +76,7 @@ void service() {
   // Sleep until input comes, a pending present falls due or, for a program
   // that reads the clock, the timer ticks.
   const nanos t = now();
-  const nanos tick = clock_read ? next_tick_after(t) : NEVER;
-  clock_read = false;
+  const nanos tick = tick_last_read >= ticks_at(t) - 1 ? next_tick_after(t) : NEVER;
   if (wait_event(std::min(present_due(t), tick))) {
     drain_events(hold::buttons);
     quiet_polls = 0;
@@ -111,11 +111,13 @@ void backend_poll() { sdl::service(); }
 }  // namespace platform
 
 std::int32_t clock() {
-  clock_read = true;
+  tick_last_read = sdl::ticks_at(sdl::now());
   platform::run_close_if_requested();
   sdl::service();
   platform::run_close_if_requested();
-  return sdl::ticks_at(sdl::now());
+  const std::int32_t t = sdl::ticks_at(sdl::now());
+  tick_last_read = t;
+  return t;
 }
 
 void delay(int milliseconds) {

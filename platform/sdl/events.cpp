@@ -297,7 +297,11 @@ bool wait_event(nanos until) {
     if (left <= 0) return false;
     // Rounded up: waking a little late is harmless, waking early would spin.
     const int ms = static_cast<int>(std::min<nanos>((left + MS - 1) / MS, INT_MAX));
-    if (!SDL_WaitEventTimeout(&e, ms)) return false;
+    if (!SDL_WaitEventTimeout(&e, ms)) {
+      if (!start_buttons_released()) return false;
+      hold_polls_left = BUTTON_HOLD_POLLS;
+      return true;
+    }
   }
   if (handle(e)) hold_polls_left = BUTTON_HOLD_POLLS;
   return true;

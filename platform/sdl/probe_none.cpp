@@ -5,7 +5,8 @@
 namespace pastolovina::sdl::probe {
 
 void motion(int, int) {}
-void presented(bool, int, int) {}
+void present_began() {}
+void presented(bool, int, int, bool) {}
 bool desktop_pointer(bool kept) { return kept; }
 
 }  // namespace pastolovina::sdl::probe

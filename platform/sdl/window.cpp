@@ -62,9 +62,9 @@ struct layout {
   int fit_w = SCREEN_W, fit_h = SCREEN_H;
 } view;
 
-void measure_layout() {
-  int pw = 0, ph = 0, cw = 0, ch = 0;
-  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+// The layout for a window of pw x ph pixels.
+void layout_for(int pw, int ph) {
+  int cw = 0, ch = 0;
   SDL_GetWindowSize(window, &cw, &ch);
   view.w = pw, view.h = ph;
   view.scale = std::max(1, std::min(pw / SCREEN_W, ph / SCREEN_H));
@@ -77,6 +77,12 @@ void measure_layout() {
   view.ox = (pw - view.fit_w) / 2;
   view.oy = (ph - view.fit_h) / 2;
   view.per_point = cw > 0 ? static_cast<double>(pw) / cw : 1.0;
+}
+
+void measure_layout() {
+  int pw = 0, ph = 0;
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  layout_for(pw, ph);
 }
 
 struct pointer_look {
@@ -126,36 +132,50 @@ platform::box arrow_box(const pointer_look& p) {
 
 // Converts the box of the picture (and the painted pointer over it) into the
 // window surface's pixel format, each picture pixel a scale x scale block.
-void convert(SDL_Surface* surface, const platform::box& b, const pointer_look& p, SDL_Rect& out) {
+// Returns false when none of the box lies inside the surface (a window
+// smaller than the picture shows only the part that fits).
+bool convert(SDL_Surface* surface, platform::box b, const pointer_look& p, SDL_Rect& out) {
   const int s = view.scale, bpp = surface->format->BytesPerPixel;
+  auto first_inside = [s](int o) { return o >= 0 ? 0 : (-o + s - 1) / s; };
+  b.x1 = std::max(b.x1, first_inside(view.ox)), b.y1 = std::max(b.y1, first_inside(view.oy));
+  b.x2 = std::min(b.x2, (surface->w - view.ox) / s - 1), b.y2 = std::min(b.y2, (surface->h - view.oy) / s - 1);
+  if (b.x1 > b.x2 || b.y1 > b.y2) return false;
   Uint32 lut[16];
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = platform::vga_palette[c];
     lut[c] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
   const std::uint8_t* fb = platform::framebuffer();
-  const bool pointer_here = p.shown && !desktop_pointer;
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   const int row_bytes = (b.x2 - b.x1 + 1) * s * bpp;
+  std::uint8_t colours[SCREEN_W];
   for (int y = b.y1; y <= b.y2; ++y) {
-    std::uint8_t* dst = pixels + (view.oy + y * s) * surface->pitch + (view.ox + b.x1 * s) * bpp;
-    std::uint8_t* o = dst;
-    for (int x = b.x1; x <= b.x2; ++x) {
-      std::uint8_t c = fb[y * SCREEN_W + x] & 15;
-      if (pointer_here) {
+    const int n = b.x2 - b.x1 + 1;
+    std::memcpy(colours, fb + y * SCREEN_W + b.x1, n);
+    // The painted arrow goes over the picture's colours of its rows.
+    if (p.shown && !desktop_pointer && y >= p.y && y < p.y + ARROW_H)
+      for (int x = std::max(b.x1, p.x); x <= std::min(b.x2, p.x + ARROW_W - 1); ++x) {
         const char a = arrow_at(p, x, y);
-        if (a != '.') c = a == 'X' ? BLACK : WHITE;
+        if (a != '.') colours[x - b.x1] = a == 'X' ? BLACK : WHITE;
       }
-      const Uint32 v = lut[c];
-      if (bpp == 4) {
-        for (int k = 0; k < s; ++k, o += 4) std::memcpy(o, &v, 4);
-      } else {
+    std::uint8_t* dst = pixels + (view.oy + y * s) * surface->pitch + (view.ox + b.x1 * s) * bpp;
+    if (bpp == 4) {
+      auto* o = reinterpret_cast<Uint32*>(dst);
+      for (int i = 0; i < n; ++i) {
+        const Uint32 v = lut[colours[i] & 15];
+        for (int k = 0; k < s; ++k) *o++ = v;
+      }
+    } else {
+      std::uint8_t* o = dst;
+      for (int i = 0; i < n; ++i) {
+        const Uint32 v = lut[colours[i] & 15];
         for (int k = 0; k < s; ++k, o += bpp) std::memcpy(o, &v, bpp);  // little-endian byte order
       }
     }
     for (int k = 1; k < s; ++k) std::memcpy(dst + k * surface->pitch, dst, row_bytes);
   }
   out = {view.ox + b.x1 * s, view.oy + b.y1 * s, (b.x2 - b.x1 + 1) * s, (b.y2 - b.y1 + 1) * s};
+  return true;
 }
 
 // The game's arrow as a colour cursor at the window's scale.
@@ -191,7 +211,8 @@ void switch_desktop_pointer(bool shown) {
     if (cursor) SDL_FreeCursor(cursor);
     cursor = c, cursor_scale = view.scale;
   }
-  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  const int wanted = shown ? SDL_ENABLE : SDL_DISABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
 }
 
 // The whole picture squeezed into a window smaller than it, pixel by
@@ -221,7 +242,14 @@ void convert_shrunk(SDL_Surface* surface, const pointer_look& p) {
 
 // After a resize, an expose or a full-screen switch: the bars and the whole picture.
 void present_all(SDL_Surface* surface, const pointer_look& p) {
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const int pw = SCREEN_W * view.scale, ph = SCREEN_H * view.scale;
+  const SDL_Rect bars[4] = {{0, 0, surface->w, view.oy},
+                            {0, view.oy + ph, surface->w, surface->h - view.oy - ph},
+                            {0, view.oy, view.ox, ph},
+                            {view.ox + pw, view.oy, surface->w - view.ox - pw, ph}};
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
   SDL_Rect r;
   if (view.shrunk)
     convert_shrunk(surface, p);
@@ -235,23 +263,27 @@ void present_changes(SDL_Surface* surface, const pointer_look& p) {
   const platform::changes c = platform::take_changes();
   SDL_Rect rects[MAX_RECTS];
   int n = 0;
-  for (int i = 0; i < c.count; ++i) convert(surface, c.boxes[i], p, rects[n++]);
+  for (int i = 0; i < c.count; ++i) n += convert(surface, c.boxes[i], p, rects[n]);
   if (!desktop_pointer && !(p == shown_pointer)) {
     // The pixels under the old arrow come back from the picture.
-    if (shown_pointer.shown) convert(surface, arrow_box(shown_pointer), p, rects[n++]);
-    if (p.shown) {
-      const platform::box b = arrow_box(p);
-      if (b.x1 <= b.x2 && b.y1 <= b.y2) convert(surface, b, p, rects[n++]);
-    }
+    if (shown_pointer.shown) n += convert(surface, arrow_box(shown_pointer), p, rects[n]);
+    if (p.shown) n += convert(surface, arrow_box(p), p, rects[n]);
   }
   if (n > 0) SDL_UpdateWindowSurfaceRects(window, rects, n);
 }
 
 void present() {
+  sdl::probe::present_began();
   const pointer_look p = current_pointer();
+  const bool whole = damaged;
   if (damaged) measure_layout();
   switch_desktop_pointer(p.shown);
   SDL_Surface* surface = SDL_GetWindowSurface(window);
+  // A size that changed after the last resize event was taken in.
+  if (surface && (surface->w != view.w || surface->h != view.h)) {
+    layout_for(surface->w, surface->h);
+    damaged = true;
+  }
   if (surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (!surface) {
     damaged = true;
@@ -263,7 +295,7 @@ void present() {
   }
   if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_pointer = p;
-  sdl::probe::presented(p.shown && !desktop_pointer, p.x, p.y);
+  sdl::probe::presented(p.shown && !desktop_pointer, p.x, p.y, whole);
 }
 
 // Video drivers whose windows nobody sees. SDL falls back to them when no

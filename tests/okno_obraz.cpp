@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// Test helper: a window's pixels through XGetImage (kept apart: Xlib's macros clash with the test framework's names).
+#include "okno_obraz.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace testy {
+
+obraz sejmi(const std::string& window_id) {
+  obraz o;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return o;
+  const Window w = std::stoul(window_id);
+  XWindowAttributes at{};
+  if (XGetWindowAttributes(d, w, &at)) {
+    if (XImage* img = XGetImage(d, w, 0, 0, at.width, at.height, AllPlanes, ZPixmap)) {
+      o.w = at.width, o.h = at.height;
+      o.px.reserve(static_cast<size_t>(o.w) * o.h);
+      for (int y = 0; y < o.h; ++y)
+        for (int x = 0; x < o.w; ++x) o.px.push_back(static_cast<std::uint32_t>(XGetPixel(img, x, y) & 0xFFFFFF));
+      XDestroyImage(img);
+    }
+  }
+  XCloseDisplay(d);
+  return o;
+}
+
+bool zavri(const std::string& window_id) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = std::stoul(window_id);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(d, e.xclient.window, False, NoEventMask, &e) != 0;
+  XCloseDisplay(d);
+  return sent;
+}
+
+spojeni::spojeni() : display_(XOpenDisplay(nullptr)) {}
+
+spojeni::~spojeni() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+}  // namespace testy

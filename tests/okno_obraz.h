@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Test helper: a window's pixels, read back from the X server of $DISPLAY.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testy {
+
+// 0xRRGGBB, row by row; w and h are 0 when the window cannot be read.
+struct obraz {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;
+};
+obraz sejmi(const std::string& window_id);
+// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+bool zavri(const std::string& window_id);
+
+// Holds a connection to the X server while it lives. An X server resets
+// (pointer back in the middle, buttons up) when its last client goes, so a
+// test that sets the pointer up with xdotool before the game starts keeps one.
+class spojeni {
+ public:
+  spojeni();
+  ~spojeni();
+  spojeni(const spojeni&) = delete;
+  spojeni& operator=(const spojeni&) = delete;
+
+ private:
+  void* display_;
+};
+
+}  // namespace testy
