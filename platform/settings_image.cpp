@@ -11,7 +11,7 @@ void (*image_of_settings)(unsigned char*) = nullptr;
 void on_settings_image(void (*image)(unsigned char* data)) { image_of_settings = image; }
 
 bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]) {
-  if (image_of_settings == nullptr) return false;
+  if (image_of_settings == nullptr || close_held()) return false;
   image_of_settings(data);
   return true;
 }

@@ -68,7 +68,6 @@ test('a colour changed before Konec is there after a reload', () => withBrowser(
 }));
 
 test('a colour changed and the tab closed without Konec is there on the next visit',
-     {todo: 'needs start-up to register zabal with platform::on_settings_image'},
      () => withBrowser(async (browser, url) => {
   const page = await firstVisit(browser, url);
   await changeBackground(page);
