@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets up a fresh Debian machine, builds everything and runs every test: the unit and
 # screen tests, the window tests under a private Xvfb server, the install tests (the
-# install rules and the Debian package), a minute of fuzzing and the soak.
+# install rules and the Debian package), a minute of fuzzing, the soak, and the web page
+# in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian-tests
@@ -22,3 +23,7 @@ ctest --test-dir build --output-on-failure -j2
 if [ -x fuzz/run ]; then fuzz/run 60; fi
 # A fixed first seed keeps CI repeatable; `fuzz/soak --seconds S` offline plays new seeds.
 fuzz/soak --events 500000 --seed 1
+
+# The web page, built with emscripten and played in Debian's Chromium.
+scripts/build-web > /dev/null
+(cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error && npm test --silent)

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "records/soubor.h"
 #include "ui/mys.h"
 
 namespace pastolovina {
@@ -56,6 +57,9 @@ int main() {
   if (mouseexist() == 0) bezmysi();
   load();
   nacteno = true;
+  // A browser tab may be closed without the orderly exit: the page takes
+  // the settings image itself when it is hidden.
+  platform::on_settings_image(zabal);
   initgraph(&gd, &gm, "");
   showmouse();
   setmousewindow(0, 0, 640, 480);

@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: MIT
-// What each back end (window or headless script) supplies to the shared platform code; not for the program.
+// What each back end (window, headless script, web page) supplies to the shared platform code, and
+// the shared services the back ends call; not for the program.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-namespace pastolovina::platform {
+namespace pastolovina {
 
+// ---- Every back end defines all of the following, and nothing else of the contract:
+// the rest (graphics, the mouse driver's state, print and exit, the random
+// generator, the file service, the close and settings registrations) is shared
+// platform code. It also has its own main, which calls pastolovina::main
+// (app/obrazovky.h).
+
+namespace platform {
 // Called by initgraph. Returns false and a reason when no screen can be had.
 bool backend_open(std::string& reason);
 // Called by closegraph while graphics are open.
@@ -15,10 +24,23 @@ void backend_close();
 void backend_poll();
 // Whether the stroked font may be used (the headless runner can withhold it).
 bool backend_stroked_font_available();
+}  // namespace platform
 
-// Shared by the back ends: run the registered close handler once, if a close
-// was requested and no hold_close is in force. Called at every entry into the
-// platform layer.
+// From clock.h: the timer, pauses and the calendar, each serving the back end's
+// input meanwhile (srand and rand are shared).
+std::int32_t clock();
+void delay(int milliseconds);
+std::int32_t time();
+// From console.h: the text screen and the keyboard (print and exit are shared).
+// getch returns 13 at once while close_ends_key_wait() holds.
+void clrscr();
+int getch();
+
+// ---- Shared services the back ends call.
+
+namespace platform {
+// Run the registered close handler once, if a close was requested and no
+// hold_close is in force. Called at every entry into the platform layer.
 void request_close();
 void run_close_if_requested();
 bool closing();
@@ -28,10 +50,21 @@ bool close_pending();
 // A close is pending under hold_close: a key wait then returns 13 (Enter)
 // at once instead of waiting.
 bool close_ends_key_wait();
+// Whether a hold is in force: a record is being entered and is not whole yet.
+bool close_held();
 
 // Optional, for a back end that must see the text screen: printed gets every
 // text print writes, ending the status exit is about to end the process with
 // (after the text output is flushed). Either may be null.
 void watch_text_output(void (*printed)(const char* text), void (*ending)(int status));
 
-}  // namespace pastolovina::platform
+// Fills data with the settings file as the program would write it now, through
+// the function start-up registered with on_settings_image; false when none is
+// registered (before the settings were read) or while a hold is in force (a
+// name half typed over a record: the image stored last stays). For a back
+// end whose process can vanish without the orderly exit (the web page).
+constexpr int SETTINGS_IMAGE_BYTES = 138;
+bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]);
+}  // namespace platform
+
+}  // namespace pastolovina

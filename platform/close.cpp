@@ -29,6 +29,8 @@ bool closing() { return close_running; }
 
 bool close_pending() { return close_requested && !close_running && close_handler != nullptr; }
 
+bool close_held() { return holds > 0; }
+
 bool close_ends_key_wait() { return holds > 0 && close_pending(); }
 
 void run_close_if_requested() {

@@ -30,6 +30,11 @@ void on_close(void (*handler)());
 // last hold ends, so the exit saves the record whole.
 void hold_close();
 void release_close();
+// Registered once by start-up after the settings were read: the function that
+// fills the 138 bytes of last.cfg from the settings as they stand (zabal). The
+// web page takes them when it is hidden or closed, since a browser tab cannot
+// wait for the orderly exit; the other back ends never ask.
+void on_settings_image(void (*image)(unsigned char* data));
 }  // namespace platform
 
 }  // namespace pastolovina

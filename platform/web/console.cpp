@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// Browser back end: the text screen (clrscr, and getch answered by a key or a click) and getch in graphics mode.
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "services.h"
+
+namespace pastolovina {
+
+namespace {
+
+constexpr int ENTER = 13;
+
+bool key_or_click() { return web::key_waiting() || web::take_click(); }
+
+}  // namespace
+
+void clrscr() {
+  platform::run_close_if_requested();
+  std::fflush(stdout);
+  web::page::clear_text();
+}
+
+// A text-mode prompt has no terminal behind it: a key answers it with its
+// code, a click on the picture as Enter. In graphics mode only keys count.
+int getch() {
+  platform::run_close_if_requested();
+  if (platform::close_ends_key_wait()) return ENTER;
+  int code = 0;
+  if (platform::graphics_mode()) {
+    web::pause_until(web::NEVER, web::key_waiting);
+    return web::pop_key(code) ? code : 0;
+  }
+  std::fflush(stdout);
+  web::take_click();  // only a click made while the prompt waits answers it
+  web::pause_until(web::NEVER, key_or_click);
+  return web::pop_key(code) ? code : ENTER;
+}
+
+}  // namespace pastolovina

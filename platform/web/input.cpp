@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// Browser back end: the page's pointer, touch and key events into the mouse driver and the key queue.
+#include <deque>
+
+#include "platform/cp852.h"
+#include "platform/mouse_driver.h"
+#include "services.h"
+
+namespace pastolovina::web {
+
+namespace {
+
+// Polls for which the events behind a button change wait. The program reads
+// the buttons, x and y in separate polls, so a handful lets every loop see the
+// new button state before the next change arrives.
+constexpr int BUTTON_HOLD_POLLS = 16;
+// Like the PC's keyboard buffer, keys typed while nobody reads them are kept
+// only up to a limit.
+constexpr std::size_t KEY_QUEUE_MAX = 32;
+
+std::int16_t held = 0;
+int hold_polls_left = 0;
+bool clicked = false;
+std::deque<int> keys;
+
+void queue_keys(std::initializer_list<int> codes) {
+  if (keys.size() + codes.size() > KEY_QUEUE_MAX) return;
+  keys.insert(keys.end(), codes);
+}
+
+// Takes one event; true when it changed a mouse button.
+bool handle(int kind, const int v[3]) {
+  switch (kind) {
+    case page::pointer: {
+      mouse_driver::feed_position(v[0], v[1]);
+      const auto buttons = static_cast<std::int16_t>(v[2] & (mouse_driver::LEFT | mouse_driver::RIGHT | mouse_driver::MIDDLE));
+      if (buttons == held) return false;
+      if ((buttons & ~held) != 0) clicked = true;
+      held = buttons;
+      mouse_driver::feed_buttons(held);
+      return true;
+    }
+    case page::keys:
+      // A key without a character: one code, or 0 and the PC scan code.
+      if (v[1] < 0) queue_keys({v[0]});
+      else queue_keys({v[0], v[1]});
+      return false;
+    case page::character: {
+      const int code = platform::cp852_from_unicode(static_cast<char32_t>(v[0]));
+      if (code >= 0) queue_keys({code});
+      return false;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool drain_events(hold mode) {
+  if (mode == hold::none) hold_polls_left = 0;
+  if (hold_polls_left > 0) {
+    --hold_polls_left;
+    return false;
+  }
+  bool any = false;
+  int v[3] = {0, 0, 0};
+  while (const int kind = page::take_event(v)) {
+    any = true;
+    if (handle(kind, v) && mode == hold::buttons) {
+      hold_polls_left = BUTTON_HOLD_POLLS;
+      break;
+    }
+  }
+  return any;
+}
+
+bool events_held_back() { return hold_polls_left > 0; }
+
+bool key_waiting() { return !keys.empty(); }
+
+bool pop_key(int& code) {
+  if (keys.empty()) return false;
+  code = keys.front();
+  keys.pop_front();
+  return true;
+}
+
+bool take_click() {
+  const bool was = clicked;
+  clicked = false;
+  return was;
+}
+
+}  // namespace pastolovina::web

@@ -1,0 +1,440 @@
+// SPDX-License-Identifier: MIT
+// The page's half of the browser back end, linked in front of the program: the canvas and
+// its presents, the pointer, touch and keys, the PC text screen, and last.cfg in the
+// browser's storage. The program reaches it through the calls in page.cpp.
+Module.web = (function () {
+  'use strict';
+  const W = 640, H = 480;
+  const COLS = 80, ROWS = 25, CELL_W = 8, CELL_H = 16;
+  const TEXT_TOP = (H - ROWS * CELL_H) / 2;  // the 640 x 400 text screen sits centred
+  const TEXT_COLOUR = 7;                     // light grey on black
+  const FOLDER = '/pastolovina';             // IndexedDB-backed, the program's current folder
+  const SETTINGS = 'last.cfg';
+  const SETTINGS_BYTES = 138;
+  const HOLD_MS = 500;                       // a touch held this long becomes a right press
+  const TOUCH_SLOP_PX = 10;                  // in CSS pixels; more is a drag
+  const LEFT = 1, RIGHT = 2;
+
+  const VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+  // ImageData's bytes are R, G, B, A: as a little-endian 32-bit word that is 0xAABBGGRR.
+  const palette = new Uint32Array(16);
+  VGA.forEach((rgb, i) => {
+    palette[i] = (0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >>> 16)) >>> 0;
+  });
+
+  // The game's own pointer, hot spot at the tip: 'X' black outline, 'o' white body.
+  const ARROW = [
+    'X..........', 'XX.........', 'XoX........', 'XooX.......', 'XoooX......', 'XooooX.....',
+    'XoooooX....', 'XooooooX...', 'XoooooooX..', 'XooooooooX.', 'XoooooXXXXX', 'XooXooX....',
+    'XoX.XooX...', 'XX..XooX...', 'X....XooX..', '.....XooX..', '......XX...',
+  ];
+
+  const params = new URLSearchParams(location.search);
+  // Test-only: a fixed calendar (seconds since 1970), so the mine layouts are known.
+  const fixedTime = /^\d+$/.test(params.get('time') || '') ? Number(params.get('time')) : null;
+
+  const canvas = Module.canvas;
+  const ctx = canvas.getContext('2d', {alpha: false});
+  const image = ctx.createImageData(W, H);
+  const pixels = new Uint32Array(image.data.buffer);
+
+  let picture = 0, font = 0;          // addresses in the program's memory
+  let graphics = false, pointerVisible = false;
+  let frameRequested = false;
+  let ended = false, leaving = false;
+  let scale = 1;
+  // Read by the tests and the benchmark: presents made, when the first picture of
+  // graphics mode was shown, and how long each input took to reach the screen.
+  const stats = {presents: 0, firstPicture: 0, latencies: []};
+  let inputAt = 0;
+
+  // ---- Text screen: what the program prints before graphics start and after they end.
+  const cells = new Uint8Array(COLS * ROWS).fill(32);
+  let row = 0, col = 0;
+  function newline() {
+    col = 0;
+    if (++row < ROWS) return;
+    cells.copyWithin(0, COLS);
+    cells.fill(32, (ROWS - 1) * COLS);
+    row = ROWS - 1;
+  }
+  function putByte(b) {
+    if (b === 10) newline();
+    else if (b === 13) col = 0;
+    else if (b === 8) col = Math.max(0, col - 1);
+    else if (b !== 7) {
+      if (col >= COLS) newline();
+      cells[row * COLS + col++] = b;
+    }
+    if (!graphics) requestPresent();
+  }
+  let errLine = [];
+  function putErrByte(b) {
+    if (b !== 10) { errLine.push(b); return; }
+    console.warn(String.fromCharCode(...errLine));
+    errLine = [];
+  }
+  function clearText() {
+    cells.fill(32);
+    row = col = 0;
+    if (!graphics) requestPresent();
+  }
+
+  // ---- Presents: at most one an animation frame, only when something changed.
+  function requestPresent() {
+    if (frameRequested) return;
+    frameRequested = true;
+    requestAnimationFrame(present);
+  }
+  // The parts of the picture drawn since the last present; whole when the mode changed.
+  const MAX_DAMAGE = 16;
+  let damaged = [], wholePicture = true, shownGraphics = false;
+  function damage(x1, y1, x2, y2) {
+    if (wholePicture) return;
+    damaged.push([x1, y1, x2, y2]);
+    if (damaged.length > MAX_DAMAGE) wholePicture = true;
+  }
+  function paintBox([x1, y1, x2, y2]) {
+    for (let y = y1; y <= y2; ++y) {
+      const row = picture + y * W;
+      for (let x = x1; x <= x2; ++x) pixels[y * W + x] = palette[HEAPU8[row + x] & 15];
+    }
+    ctx.putImageData(image, 0, 0, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+  }
+  function paintPicture() {
+    if (wholePicture) {
+      const src = HEAPU8.subarray(picture, picture + W * H);
+      for (let i = 0; i < W * H; ++i) pixels[i] = palette[src[i] & 15];
+      ctx.putImageData(image, 0, 0);
+    } else {
+      damaged.forEach(paintBox);
+    }
+  }
+  function paintText() {
+    pixels.fill(palette[0]);
+    if (!font) return;
+    const ink = palette[TEXT_COLOUR];
+    for (let r = 0; r < ROWS; ++r) {
+      for (let c = 0; c < COLS; ++c) {
+        const glyph = font + cells[r * COLS + c] * CELL_H;
+        for (let y = 0; y < CELL_H; ++y) {
+          const bits = HEAPU8[glyph + y];
+          if (!bits) continue;
+          const at = (TEXT_TOP + r * CELL_H + y) * W + c * CELL_W;
+          for (let x = 0; x < CELL_W; ++x) if (bits & (0x80 >> x)) pixels[at + x] = ink;
+        }
+      }
+    }
+  }
+  function present() {
+    frameRequested = false;
+    if (graphics !== shownGraphics) wholePicture = true;
+    if (graphics && picture) paintPicture();
+    else {
+      paintText();
+      ctx.putImageData(image, 0, 0);
+    }
+    shownGraphics = graphics;
+    damaged = [];
+    wholePicture = false;
+    updateCursor();
+    stats.presents++;
+    if (graphics && !stats.firstPicture) stats.firstPicture = performance.now();
+    if (inputAt) {
+      if (stats.latencies.length < 10000) stats.latencies.push(performance.now() - inputAt);
+      inputAt = 0;
+    }
+  }
+
+  // ---- Scale: the largest whole factor of device pixels that fits, at least 1.
+  let cursors = {};
+  function arrowCursor(k) {
+    const c = document.createElement('canvas');
+    c.width = ARROW[0].length * k;
+    c.height = ARROW.length * k;
+    const g = c.getContext('2d');
+    ARROW.forEach((line, y) => [...line].forEach((ch, x) => {
+      if (ch === '.') return;
+      g.fillStyle = ch === 'X' ? '#000' : '#fff';
+      g.fillRect(x * k, y * k, k, k);
+    }));
+    return c.toDataURL();
+  }
+  function updateCursor() {
+    let wanted = 'default';
+    if (graphics) {
+      if (!pointerVisible) wanted = 'none';
+      else {
+        const dpr = window.devicePixelRatio || 1;
+        const key = scale + '@' + dpr;
+        if (!cursors[key]) {
+          const url = arrowCursor(scale);
+          cursors[key] = [`image-set(url("${url}") ${dpr}x) 0 0, default`, `url("${url}") 0 0, default`];
+        }
+        wanted = cursors[key];
+      }
+    }
+    const choices = Array.isArray(wanted) ? wanted : [wanted];
+    if (canvas.dataset.cursor === choices[0]) return;
+    canvas.dataset.cursor = choices[0];
+    for (const choice of choices) {
+      canvas.style.cursor = choice;
+      if (canvas.style.cursor) break;  // the browser took it
+    }
+  }
+  function fit() {
+    const stage = canvas.parentElement;
+    const dpr = window.devicePixelRatio || 1;
+    const room = stage.getBoundingClientRect();
+    scale = Math.max(1, Math.floor(Math.min(room.width * dpr / W, room.height * dpr / H)));
+    canvas.style.width = (W * scale / dpr) + 'px';
+    canvas.style.height = (H * scale / dpr) + 'px';
+    canvas.dataset.scale = scale;
+    updateCursor();
+  }
+  window.addEventListener('resize', fit);
+
+  // ---- Input: a queue the program takes from at its polls; an event wakes a sleep at once.
+  const queue = [];
+  let wake = null;
+  function poke() {
+    if (!wake) return;
+    const w = wake;
+    wake = null;
+    w();
+  }
+  function push(kind, a, b, c) {
+    queue.push([kind, a, b, c]);
+    if (!inputAt) inputAt = performance.now();
+    poke();
+  }
+  let lastX = 0, lastY = 0;
+  function pushPointer(x, y, held) {
+    const last = queue[queue.length - 1];
+    // Moves with the same buttons fold into one: only the latest position matters.
+    if (last && last[0] === 1 && last[3] === held) last[1] = x, last[2] = y;
+    else push(1, x, y, held);
+    lastX = x, lastY = y;
+  }
+  function toPicture(e) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * W / r.width);
+    const y = Math.floor((e.clientY - r.top) * H / r.height);
+    return [Math.min(W - 1, Math.max(0, x)), Math.min(H - 1, Math.max(0, y))];
+  }
+
+  let touch = null;  // the one touch being followed: {id, x0, y0, mode, timer}
+  function touchDown(e) {
+    if (touch) return;
+    const [x, y] = toPicture(e);
+    touch = {id: e.pointerId, x0: e.clientX, y0: e.clientY, mode: 'pending', timer: 0};
+    pushPointer(x, y, 0);
+    touch.timer = setTimeout(() => {
+      if (!touch || touch.mode !== 'pending') return;
+      touch.mode = 'flag';
+      pushPointer(lastX, lastY, RIGHT);
+    }, HOLD_MS);
+  }
+  function touchMove(e) {
+    if (!touch || touch.id !== e.pointerId) return;
+    const [x, y] = toPicture(e);
+    if (touch.mode === 'pending') {
+      if (Math.hypot(e.clientX - touch.x0, e.clientY - touch.y0) <= TOUCH_SLOP_PX) return;
+      clearTimeout(touch.timer);
+      touch.mode = 'drag';
+      pushPointer(lastX, lastY, LEFT);
+    }
+    pushPointer(x, y, touch.mode === 'drag' ? LEFT : RIGHT);
+  }
+  function touchUp(e, cancelled) {
+    if (!touch || touch.id !== e.pointerId) return;
+    clearTimeout(touch.timer);
+    const [x, y] = toPicture(e);
+    if (touch.mode === 'pending' && !cancelled) pushPointer(x, y, LEFT);  // a tap
+    pushPointer(x, y, 0);
+    touch = null;
+  }
+
+  function pointerEvent(e) {
+    if (e.pointerType === 'touch') {
+      if (e.type === 'pointerdown') touchDown(e);
+      else if (e.type === 'pointermove') touchMove(e);
+      else touchUp(e, e.type === 'pointercancel');
+      e.preventDefault();
+      return;
+    }
+    if (e.type === 'pointerdown') {
+      canvas.setPointerCapture(e.pointerId);
+      canvas.focus({preventScroll: true});
+    }
+    const [x, y] = toPicture(e);
+    pushPointer(x, y, e.type === 'pointercancel' ? 0 : e.buttons & 7);
+  }
+  for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
+    canvas.addEventListener(type, pointerEvent);
+  // No context menu, middle-click scrolling, text selection or dragging over the picture.
+  canvas.addEventListener('contextmenu', e => e.preventDefault());
+  canvas.addEventListener('mousedown', e => e.preventDefault());
+  canvas.addEventListener('auxclick', e => e.preventDefault());
+  canvas.addEventListener('touchstart', e => e.preventDefault(), {passive: false});
+
+  // Keys without a character: one code, or 0 and the PC scan code. F5, F11 and F12
+  // stay the browser's.
+  const PLAIN = {Enter: 13, NumpadEnter: 13, Backspace: 8, Escape: 27, Tab: 9};
+  const EXTENDED = {ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+                    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61,
+                    F4: 62, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68};
+  function toggleFullscreen() {
+    const stage = canvas.parentElement;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+  function keyDown(e) {
+    if (e.target && e.target.closest && e.target.closest('footer')) return;  // the page's own controls
+    if ((e.key === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    const altGr = e.getModifierState && e.getModifierState('AltGraph');
+    if ((e.ctrlKey || e.metaKey || e.altKey) && !altGr) return;  // the browser's shortcuts
+    if (e.isComposing) return;
+    const code = PLAIN[e.code] !== undefined ? PLAIN[e.code] : PLAIN[e.key];
+    if (code !== undefined) push(2, code, -1, 0);
+    else if (EXTENDED[e.key] !== undefined) push(2, 0, EXTENDED[e.key], 0);
+    else if ([...e.key].length === 1) push(3, e.key.codePointAt(0), 0, 0);
+    else return;
+    e.preventDefault();
+  }
+  document.addEventListener('keydown', keyDown);
+
+  // ---- Storage: last.cfg kept in the page's local storage, copied into the program's
+  // current folder before main starts and written back whole after the program saved
+  // it. Local storage is written at once, so a tab that is closing keeps what it
+  // wrote; IndexedDB commits later, and a transaction begun as a tab closes can be lost.
+  const KEY = 'pastolovina/last.cfg';
+  function storage() {
+    try { return window.localStorage; } catch (e) { return null; }
+  }
+  function readStored() {
+    const s = storage();
+    const text = s && s.getItem(KEY);
+    if (text === null || text === undefined) return null;
+    try { return Uint8Array.from(atob(text), c => c.charCodeAt(0)); } catch (e) { return null; }
+  }
+  function persist() {
+    const s = storage();
+    if (!s) return;
+    const bytes = settingsBytes();
+    try {
+      if (bytes) s.setItem(KEY, btoa(String.fromCharCode(...bytes)));
+      else s.removeItem(KEY);
+    } catch (e) {
+      console.warn('pastolovina: cannot write the browser storage:', e);
+    }
+  }
+
+  // The settings as they stand, as the program would write them, put into last.cfg
+  // and kept. Before the program has read its settings and after it ended there is
+  // nothing to take; a file being loaded is not overwritten.
+  let running = false;   // main has started and not ended
+  function store() {
+    if (!running || ended || leaving) return;
+    const at = Module._web_settings_image();
+    if (!at) return;
+    FS.writeFile(FOLDER + '/' + SETTINGS, HEAPU8.slice(at, at + SETTINGS_BYTES));
+    persist();
+  }
+  function hidden() {
+    if (document.visibilityState === 'hidden') store();
+  }
+  document.addEventListener('visibilitychange', hidden);
+  window.addEventListener('pagehide', store);
+
+  function settingsBytes() {
+    try { return FS.readFile(FOLDER + '/' + SETTINGS); } catch (e) { return null; }
+  }
+  // The chosen file replaces the stored one and the game starts again; the program's
+  // loading treats a short or damaged file as it does on disk. It reads no more than
+  // the first 138 bytes, so only those are kept.
+  function replaceSettings(bytes) {
+    leaving = true;
+    FS.writeFile(FOLDER + '/' + SETTINGS, bytes.subarray(0, SETTINGS_BYTES));
+    persist();
+    location.reload();
+  }
+  function restart() {
+    leaving = true;
+    location.reload();
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.init(null, putByte, putErrByte);
+    FS.mkdir(FOLDER);
+    FS.chdir(FOLDER);
+    const bytes = readStored();
+    if (bytes) FS.writeFile(FOLDER + '/' + SETTINGS, bytes);
+    else if (!storage()) console.warn('pastolovina: no browser storage, the settings are not kept');
+  });
+  // exit() ends the run by throwing ExitStatus through the program's resumed
+  // stack; it is the end of the game, not an error of the page.
+  const isExit = e => e && e.name === 'ExitStatus';
+  window.addEventListener('unhandledrejection', e => { if (isExit(e.reason)) e.preventDefault(); });
+  window.addEventListener('error', e => { if (isExit(e.error)) e.preventDefault(); });
+  const userExit = Module.onExit;
+  Module.onExit = code => {
+    ended = true;
+    running = false;
+    graphics = false;
+    requestPresent();
+    // The exit routine saved last.cfg (unless it could not read it at start).
+    persist();
+    if (userExit) userExit(code);
+  };
+
+  // A zero-delay yield to the browser, which timers' clamping would slow down.
+  const yields = [];
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => { const r = yields.shift(); if (r) r(); };
+
+  fit();
+  return {
+    // Called from the program (page.cpp).
+    setup(picturePtr, fontPtr) { picture = picturePtr, font = fontPtr, running = true; requestPresent(); },
+    calendar() { return fixedTime !== null ? fixedTime : Date.now() / 1000; },
+    take(v) {
+      const e = queue.shift();
+      if (!e) return 0;
+      HEAP32[v >> 2] = e[1], HEAP32[(v >> 2) + 1] = e[2], HEAP32[(v >> 2) + 2] = e[3];
+      return e[0];
+    },
+    wait(ms) {
+      if (queue.length) return Promise.resolve();
+      return new Promise(resolve => {
+        let timer = 0;
+        wake = () => { clearTimeout(timer); resolve(); };
+        if (ms >= 0) timer = setTimeout(() => { wake = null; resolve(); }, ms);
+      });
+    },
+    yieldNow() {
+      return new Promise(resolve => { yields.push(resolve); channel.port2.postMessage(0); });
+    },
+    damage,
+    changed(isGraphics, isVisible) {
+      graphics = !!isGraphics, pointerVisible = !!isVisible;
+      requestPresent();
+    },
+    clearText,
+    // Called by the page's controls and tests.
+    settingsBytes() { store(); return settingsBytes(); },
+    replaceSettings,
+    restart,
+    ended: () => ended,
+    stats,
+    fit,
+  };
+})();
+// The page's controls and the tests reach the running game through its canvas.
+Module.canvas.pastolovina = Module.web;

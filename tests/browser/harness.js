@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// Shared by the browser tests and the page benchmark: a static server for build-web/site,
+// Debian's Chromium through puppeteer-core, and the page's canvas as colour numbers.
+'use strict';
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const {execFileSync} = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const SITE = process.env.PASTOLOVINA_SITE || path.join(ROOT, 'build-web', 'site');
+const HEADLESS = process.env.PASTOLOVINA_HEADLESS || path.join(ROOT, 'build', 'pastolovina-headless');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const W = 640, H = 480;
+
+const VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+             0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+
+// Serves the site folder under a sub-path (relative URLs must work anywhere),
+// gzip-compressed when the browser asks for it, as a static host would.
+// Records the bytes each response put on the wire.
+async function serve(prefix = '/games/pastolovina/', site = SITE) {
+  const sent = {};
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    if (!url.pathname.startsWith(prefix)) { res.writeHead(404); res.end(); return; }
+    let name = url.pathname.slice(prefix.length) || 'index.html';
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404); res.end(); return;
+    }
+    let body = fs.readFileSync(file);
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                     'Cache-Control': 'no-store'};
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      body = zlib.gzipSync(body, {level: 9});
+      headers['Content-Encoding'] = 'gzip';
+    }
+    sent[name] = body.length;
+    res.writeHead(200, headers);
+    res.end(body);
+  });
+  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  const url = `http://127.0.0.1:${server.address().port}${prefix}`;
+  return {url, sent, close: () => new Promise(r => { server.closeAllConnections(); server.close(r); })};
+}
+
+async function launch(extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                `--user-data-dir=${profile}`, ...extraArgs];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
+                                          userDataDir: profile, defaultViewport: null});
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// A page of the given CSS size at device pixel ratio 1.
+async function newPage(browser, width = 1000, height = 800, scaleFactor = 1) {
+  const page = await browser.newPage();
+  await page.setViewport({width, height, deviceScaleFactor: scaleFactor});
+  page.on('pageerror', e => { page.errors = (page.errors || []).concat(String(e)); });
+  return page;
+}
+
+// The canvas as colour numbers, row by row; -1 for a pixel outside the VGA palette.
+async function canvasColours(page) {
+  const b64 = await page.evaluate(vga => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const index = new Map(vga.map((rgb, i) => [rgb, i]));
+    const out = new Uint8Array(c.width * c.height);
+    for (let i = 0; i < out.length; ++i) {
+      const rgb = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
+      out[i] = index.has(rgb) ? index.get(rgb) : 255;
+    }
+    let s = '';
+    for (let i = 0; i < out.length; i += 0x8000) s += String.fromCharCode(...out.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, VGA);
+  return new Int8Array(Buffer.from(b64, 'base64').buffer.slice(0));
+}
+
+// A screenshot of the runner (8-bit RGB, not interlaced) as colour numbers.
+function pngColours(file) {
+  const data = fs.readFileSync(file);
+  let pos = 8, width = 0, height = 0;
+  const idat = [];
+  while (pos < data.length) {
+    const length = data.readUInt32BE(pos), type = data.toString('latin1', pos + 4, pos + 8);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(pos + 8), height = data.readUInt32BE(pos + 12);
+      if (data[pos + 16] !== 8 || data[pos + 17] !== 2 || data[pos + 20] !== 0) throw new Error(`${file}: not 8-bit RGB`);
+    }
+    if (type === 'IDAT') idat.push(data.subarray(pos + 8, pos + 8 + length));
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * 3;
+  const index = new Map(VGA.map((rgb, i) => [rgb, i]));
+  const out = new Int8Array(width * height);
+  let prev = new Uint8Array(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= 3 ? line[x - 3] : 0, b = prev[x], c = x >= 3 ? prev[x - 3] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (line[x] + p) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      const rgb = (line[3 * x] << 16) | (line[3 * x + 1] << 8) | line[3 * x + 2];
+      out[y * width + x] = index.has(rgb) ? index.get(rgb) : -1;
+    }
+    prev = line;
+  }
+  return out;
+}
+
+// Waits until the page has presented and nothing changed for quietMs since the call.
+async function settle(page, quietMs = 150, timeoutMs = 10000) {
+  await page.evaluate(() => {
+    window.__seenPresents = document.getElementById('screen').pastolovina.stats.presents;
+    window.__since = performance.now();
+  });
+  await page.waitForFunction(quiet => {
+    const n = document.getElementById('screen').pastolovina.stats.presents;
+    if (window.__seenPresents !== n) { window.__seenPresents = n; window.__since = performance.now(); return false; }
+    return performance.now() - window.__since >= quiet;
+  }, {polling: 10, timeout: timeoutMs}, quietMs);
+}
+
+// Runs the headless runner on a script in a fresh folder; returns the folder.
+function runHeadless(script, files = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-headless-'));
+  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+  fs.writeFileSync(path.join(dir, 'script.txt'), script);
+  try {
+    execFileSync(HEADLESS, ['script.txt'], {cwd: dir, stdio: ['ignore', 'pipe', 'pipe']});
+  } catch (e) {
+    if (e.status !== 0 && e.status !== 3) throw e;
+  }
+  return dir;
+}
+
+// Board of the built-in settings: 10 x 10 cells of 15 pixels, centred.
+const CELL = 15, XOK = 245, YOK = 165, COLS = 10, ROWS = 10;
+const cell = (i, j) => [XOK + CELL * i + 7, YOK + CELL * j + 7];
+
+// The runner's calendar is the start time plus its virtual seconds, the page's is fixed
+// by ?time=; the first game starts well inside the runner's first second, so both seed
+// the mines alike. A seed is picked whose corner cell holds a mine, and the layout is
+// read from the loss that one click there gives.
+const PROBE = 'key 32\nmove 300 45\npress left\nrelease left\nmove 270 290\npress left\nrelease left\n' +
+              `move ${cell(0, 0).join(' ')}\npress left\nrelease left\nwait 100\nshot probe.png\n`;
+
+function mineLayout() {
+  for (let t = 1000000000; t < 1000000200; ++t) {
+    const dir = runHeadless(`time ${t}\n${PROBE}`);
+    const shot = pngColours(path.join(dir, 'probe.png'));
+    const at = (x, y) => shot[y * W + x];
+    // A revealed mine is a black disc on the cell; a covered cell is dark grey in the middle.
+    const mines = [];
+    for (let i = 0; i < COLS; ++i)
+      for (let j = 0; j < ROWS; ++j)
+        if (at(...cell(i, j)) === 0) mines.push([i, j]);
+    if (mines.some(([i, j]) => i === 0 && j === 0)) return {time: t, mines};
+  }
+  throw new Error('no seed puts a mine in the corner');
+}
+
+function differences(a, b) {
+  let n = 0, first = null;
+  for (let i = 0; i < W * H; ++i) {
+    if (a[i] !== b[i]) {
+      if (first === null) first = {x: i % W, y: Math.floor(i / W), got: a[i], want: b[i]};
+      ++n;
+    }
+  }
+  return {count: n, first};
+}
+
+module.exports = {ROOT, SITE, HEADLESS, W, H, VGA, serve, launch, newPage, canvasColours, settle,
+                  runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout};
