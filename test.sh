@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds everything and runs every test:
-# the unit and screen tests, the window test under Xvfb, a minute of fuzzing, the soak,
-# and the web page in Chromium.
+# SPDX-License-Identifier: MIT
+# Sets up a fresh Debian machine, builds everything and runs every test: the unit and
+# screen tests, the window tests under a private Xvfb server, the install tests (the
+# install rules and the Debian package), a minute of fuzzing, the soak, and the web page
+# in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup-debian
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+scripts/setup-debian-tests
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build build -j"$(nproc)"
 
-# The window test talks to a real X server of its own.
+# The window tests talk to a real X server of their own; here a missing one is a failure.
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$displayfile" 2> /dev/null &
 xvfb=$!
 trap 'kill $xvfb 2> /dev/null || true; rm -f "$displayfile"' EXIT
 for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$displayfile")"
+export PASTOLOVINA_REQUIRE_DISPLAY=1
 
 ctest --test-dir build --output-on-failure -j2
 if [ -x fuzz/run ]; then fuzz/run 60; fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell: the program's entry point with its main loop, the orderly exit and the main menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the main loop that runs the menu's choices, and the orderly exit.
 #include "aplikace.h"
 
@@ -62,6 +63,9 @@ int main() {
   if (mouseexist() == 0) bezmysi();
   load();
   nacteno = true;
+  // A browser tab may be closed without the orderly exit: the page takes
+  // the settings image itself when it is hidden.
+  platform::on_settings_image(zabal);
   initgraph(&gd, &gm, "");
   showmouse();
   setmousewindow(0, 0, 640, 480);

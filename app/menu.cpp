@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: six raised buttons; the label under the pointer lights up, a release over a button chooses it.
 #include "aplikace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording measuring points of the benchmark build: every pointer motion and every present, written to probe.log at exit.
 #include <time.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pastolovina-bench: the benchmark's helper; injects pointer moves through XTest, reads the probe build's journal, idles a bare SDL window.
 #include <SDL.h>
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the web page in Debian's Chromium, not tests: page load, transfer size, the
 // main thread idle and with the pointer moving, and input-to-present latency; each figure
 // beside the same measurement of a bare canvas page that only listens for events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours menu: seven underlined entries that light up under the pointer, and the screens they lead to.
 #include "colours/editory.h"
 #include "colours/paleta.h"

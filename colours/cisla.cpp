@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The digit colour editor: eight rows, one for each of the digits 1 to 8 that uncovered cells show.
 #include "editory.h"
 

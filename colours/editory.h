@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours menu, the screens it runs, and the three-row editor that the button and text editors share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette, its hit test, the preview swatches and the "Zmenit" buttons of the colour editors.
 #include "paleta.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette of sixteen swatches with its hit test, and the preview swatches and "Zmenit" buttons the editors share.
 #pragma once
 

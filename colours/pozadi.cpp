@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background colour editor, a single row without "Zmenit", and the text colour editor on the three-row editor.
 #include "editory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog that asks before it puts the whole colour scheme back to its defaults.
 #include "editory.h"
 

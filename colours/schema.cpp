@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour scheme with its defaults; one table of defaults serves the start of the run and the restore.
 #include "schema.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour scheme: eighteen colour numbers that almost every drawing reads at the moment it draws.
 #pragma once
 

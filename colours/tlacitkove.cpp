@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three-row colour editor, and on it the editors of the raised and the pressed button colours.
 #include "editory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What must hold once the settings loader has taken any bytes at all; shared by the fuzzer and the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console and clock services the loader and the mine placement call, here without a screen or a script.
 #include <cstdlib>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed corpus of the settings-loader fuzzer into fuzz/corpus/.
 
 Each seed is a last.cfg: the built-in file, every board limit and one past it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes at all as last.cfg must load into values the program can run with.
 #include <cstddef>
 #include <cstdint>

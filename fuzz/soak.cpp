@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random soak of the whole program: seeded scripts for the headless runner that play every
 // screen, run in parallel on the sanitizer build, each run checked for what must hold after it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three end-of-game dialogs over the top of the board, and the won game's new best time with its holder's name.
 #include <cstdint>
 

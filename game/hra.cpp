@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game: set-up, the poll loop with its mines and time read-outs, and the hand-over to the end dialog.
 #include <cstdio>
 #include <cstring>

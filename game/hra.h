@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mine game's pieces: board drawing, uncovering, the game loop's read-outs and the end-of-game dialogs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board drawing: covered and uncovered cells, the flag, the mine and the reveal at the end of a game.
 #include "colours/schema.h"
 #include "hra.h"

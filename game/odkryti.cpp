@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uncovering: an empty area opens with its numbered rim, by repeated passes over the board, without recursion.
 #include "hra.h"
 #include "pole.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board, the game parameters, mine placement and the counts over the used part of the board.
 #include "pole.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board: fixed 50 x 50 array of cells, the game parameters, mine placement and the counts.
 #pragma once
 

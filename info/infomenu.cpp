@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information menu: four underlined entries that light up under the pointer; a press on a lit entry chooses it.
 #include "informace.h"
 

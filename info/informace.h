@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information menu and the three text screens it leads to.
 #pragma once
 

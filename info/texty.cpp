@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules, controls and credits screens: a heading, fixed lines of text and one "O.K." button.
 #include "informace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each back end (window, headless script, web page) supplies to the shared platform code, and
 // the shared services the back ends call; not for the program.
 #pragma once
@@ -48,6 +49,8 @@ bool close_pending();
 // A close is pending under hold_close: a key wait then returns 13 (Enter)
 // at once instead of waiting.
 bool close_ends_key_wait();
+// Whether a hold is in force: a record is being entered and is not whole yet.
+bool close_held();
 
 // Optional, for a back end that must see the text screen: printed gets every
 // text print writes, ending the status exit is about to end the process with
@@ -56,8 +59,9 @@ void watch_text_output(void (*printed)(const char* text), void (*ending)(int sta
 
 // Fills data with the settings file as the program would write it now, through
 // the function start-up registered with on_settings_image; false when none is
-// registered (before the settings were read). For a back end whose process can
-// vanish without the orderly exit (the web page).
+// registered (before the settings were read) or while a hold is in force (a
+// name half typed over a record: the image stored last stays). For a back
+// end whose process can vanish without the orderly exit (the web page).
 constexpr int SETTINGS_IMAGE_BYTES = 138;
 bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]);
 }  // namespace platform

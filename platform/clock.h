@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clocks contract: the PC timer, pauses, calendar time and the random generator.
 #pragma once
 

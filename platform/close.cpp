@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deferred orderly exit: a closed window or a signal runs the handler at the next platform call.
 #include <csignal>
 
@@ -25,6 +26,8 @@ void release_close() {
 void request_close() { close_requested = 1; }
 
 bool close_pending() { return close_requested && !close_running && close_handler != nullptr; }
+
+bool close_held() { return holds > 0; }
 
 bool close_ends_key_wait() { return holds > 0 && close_pending(); }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console contract: text-mode output, the keyboard and the end of the process.
 #pragma once
 

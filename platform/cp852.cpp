@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 852 (Central European PC), with the PC's picture characters for codes 1 to 31 and 127.
 #include "cp852.h"
 

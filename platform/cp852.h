@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC code page the texts, the 8 x 8 font and the typed keys use.
 #pragma once
 

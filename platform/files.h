@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File service: reading and writing one small file whole, the only disk access the program makes.
 // One implementation serves every back end (files_posix.cpp): it keeps to POSIX calls, so the
 // browser build runs it unchanged over its emulated file system.

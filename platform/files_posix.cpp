@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File service on POSIX calls: a whole-file read that never waits, and a write that keeps the file what it is.
 #include "files.h"
 

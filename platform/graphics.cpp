@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture and its drawing calls, shared by both back ends: pixel-exact, clipped, no allocation.
 #include "graphics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics contract: a 640 x 480 picture of colour numbers 0..15 and the drawing calls every screen uses.
 #pragma once
 

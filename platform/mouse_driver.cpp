@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver's state, shared by both back ends: visibility counter, ranges, position and buttons.
 #include "mouse_driver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse driver contract: the services of the PC mouse driver the program needs, with their register results.
 #pragma once
 

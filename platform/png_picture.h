@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture as an 8-bit RGB PNG in the VGA palette, pointer never drawn: the
 // headless runner's screenshots and the window's screenshot key write the same bytes.
 // Only the back ends that write screenshots include it, and they link libpng.

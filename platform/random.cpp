@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's random generator: a 32-bit linear congruential sequence giving 15-bit values.
 #include "clock.h"
 

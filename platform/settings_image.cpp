@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings registration: how a back end whose process can vanish keeps the settings as they stand.
 #include "backend.h"
 #include "console.h"
@@ -11,7 +12,7 @@ void (*image_of_settings)(unsigned char*) = nullptr;
 void on_settings_image(void (*image)(unsigned char* data)) { image_of_settings = image; }
 
 bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]) {
-  if (image_of_settings == nullptr) return false;
+  if (image_of_settings == nullptr || close_held()) return false;
   image_of_settings(data);
   return true;
 }

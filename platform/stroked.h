@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stroke tables of the stroked font, generated at build time from a Hershey roman.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text-mode output and the end of the process, the same for every back end; a back end may watch both.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Best-times screen: the three records with their holders, "O.K." back to the menu and "Vynulovat" to reset them.
 #include <cstdio>
 #include <cstring>

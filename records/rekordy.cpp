@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-time records and the category flags; one set of built-in records serves the start of the run and "Vynulovat".
 #include "rekordy.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-time records with their holders, and the flags that say which category the current game counts for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings file last.cfg: read once at start-up in text mode, written once at the orderly exit.
 #include "soubor.h"
 

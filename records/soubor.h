@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file last.cfg: the 138-byte image of the stored variables, and its layout.
 #pragma once
 

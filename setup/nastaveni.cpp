@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Difficulty settings: three preset boards, and a custom board stepped with "-" and "+" that repeat while held.
 #include "nastaveni.h"
 

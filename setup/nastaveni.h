@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game setup: the new game dialog and the difficulty settings screen with its value display.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New game dialog: the board width, height and mine count of the next game, with "O.K." to play and "Zpet" to go back.
 #include "nastaveni.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A digit colour changed in the colours menu, as the next game's uncovered cells show it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours menu, the palette and the colour editors, through headless scripts and direct calls.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The best-times screen: the table, its colours and grid, "O.K." back to the menu and "Vynulovat" resetting the records.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game loop through headless scripts: uncovering, holds and drags, flags, the read-outs, loss, abandon and win.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Board pictures pixel by pixel and the uncovering sweep on small fixed boards.
 #include <gtest/gtest.h>
 

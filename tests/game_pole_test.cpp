@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board model: neighbour counts at corners, edges and inside, mine placement, the counts and the category flags.
 #include <gtest/gtest.h>
 

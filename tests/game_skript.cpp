@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the game's screen tests.
 #include "game_skript.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the game's screen tests: a last.cfg to start from, the mine layout a script's clock gives, script pieces and text in screenshots.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drags with the left button held: off and back onto the end dialog's buttons, and from outside onto the board.
 #include <gtest/gtest.h>
 

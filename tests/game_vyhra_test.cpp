@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Won games and the records: the name strip, the new holder on the best-times screen, and the boards and times that set no record.
 #include <gtest/gtest.h>
 

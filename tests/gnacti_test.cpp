@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The name entry of a new best time, driven by keys after a won beginner game and read back from the saved records.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The changed-rectangle record: every pixel a drawing call changes lies in a taken box.
 #include <gtest/gtest.h>
 

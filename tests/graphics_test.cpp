@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics primitives, pixel by pixel.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's numbers: malformed and out-of-range lines are refused, and extreme times keep the game's clocks right.
 #include <gtest/gtest.h>
 

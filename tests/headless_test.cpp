@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner's own rules: script errors, the end of the script, screenshots and the fallback font.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information menu and its rules, controls and credits screens, through headless scripts.
 #include <gtest/gtest.h>
 

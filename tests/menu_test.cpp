@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu and the start-up and exit paths, through headless scripts.
 #include <gtest/gtest.h>
 

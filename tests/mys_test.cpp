@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver and the mouse services over it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The difficulty settings screen through headless scripts: its picture, the presets, the steppers' limits and timing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole screens of the menus, the colour editors, the restore dialog and the information screens, pixel by
 // pixel against pictures drawn here from the layout, in a colour scheme where every colour role differs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: a window's pixels through XGetImage (kept apart: Xlib's macros clash with the test framework's names).
 #include "okno_obraz.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: a window's pixels, read back from the X server of $DISPLAY.
 #pragma once
 

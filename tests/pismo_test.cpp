@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8 x 8 glyphs on screen, checked against the console fonts read here and code page 852 as iconv knows it.
 #include <gtest/gtest.h>
 #include <iconv.h>

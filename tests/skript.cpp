@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers: running pastolovina-headless and decoding its PNG screenshots.
 #include "skript.h"
 

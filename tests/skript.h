@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers: run the headless program on a script in a fresh folder, write its script lines and read its screenshots.
 #pragma once
 

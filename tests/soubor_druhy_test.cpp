@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save keeps last.cfg what it is: a link stays a link, a device or FIFO is written and never replaced, a shared or foreign file keeps its links and owner.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader's rules over the fuzzer's seed corpus and over every value of each board field.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save of last.cfg that fails or is killed at any of its file calls, replacing the file or writing it in place, leaves the old file or the new one, whole.
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file last.cfg: its bytes, what loading takes from it, and the runs that read and write it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

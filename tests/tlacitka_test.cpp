@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bevelled buttons pixel by pixel, the graphics state they leave, and the board centring.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The new game dialog: its panel and rows in either font, and "O.K." and "Zpet" under the press-and-release rules.
 #include <gtest/gtest.h>
 

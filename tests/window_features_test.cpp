@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own features under a private X server with a window manager:
 // the minimum size, the kept scale and full-screen state, the screenshot key,
 // and the message box of a failed save. Driven with xdotool and xprop.

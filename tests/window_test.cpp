@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game in a window under the X server of $DISPLAY, driven with xdotool.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "displej.h"
 #include "okno_obraz.h"
 #include "skript.h"
 
@@ -97,9 +99,8 @@ void klikni(const std::string& okno, int x, int y) {
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
+    TESTY_POTREBUJE_DISPLEJ();
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-      GTEST_FAIL() << "DISPLAY is not set: the window test needs an X server (test.sh starts Xvfb for it)";
     const char* tmp = std::getenv("TMPDIR");
     std::string lock = std::string(tmp ? tmp : "/tmp") + "/pastolovina-window-test" + display + ".lock";
     zamek = open(lock.c_str(), O_RDWR | O_CREAT, 0644);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A close (the window's, a signal's, the runner's) at any moment: one orderly exit, and every record saved whole.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own truth type, shared by the board's cells and the screens' end flags.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text entry field for the name of a new best-time holder.
 #include "gnacti.h"
 

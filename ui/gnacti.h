@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text entry field: keys typed straight onto the graphics screen into a fixed 30-byte name.
 #pragma once
 

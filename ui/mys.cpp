@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse services over the driver; each query is its own driver call, as on the PC.
 #include "mys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse services: the eight small functions through which every screen reads and shows the pointer.
 #pragma once
 

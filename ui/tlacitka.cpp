@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bevelled buttons and the board centring.
 #include "tlacitka.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bevelled buttons, from which every button and every board cell is drawn, and the board centring.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless back end: screen, mouse, keyboard and clocks driven by a script on a virtual clock.
 #include "headless.h"
 

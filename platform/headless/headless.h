@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless back end's script: the runner and the tests load one before the program starts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pastolovina-headless SCRIPT: the whole program, run in the current directory on a scripted screen, mouse and clock.
 #include <cstdio>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots of the headless runner: the picture in the VGA palette as an 8-bit RGB PNG.
 #include <cstdio>
 

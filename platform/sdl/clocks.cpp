@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: the clocks, the pauses, and the servicing of the window that every poll does first.
 #include <algorithm>
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: the text console (clrscr and getch on the terminal) and getch from the window.
 #include <termios.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: SDL events into the mouse driver's state, the graphics-mode key queue and the close request.
 #include <SDL.h>
 #include <fcntl.h>

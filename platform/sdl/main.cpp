@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // pastolovina: the game in a window; SIGINT, SIGTERM and SIGHUP end it the orderly way, as a closed window does.
 #include <csignal>
 
 #include "app/aplikace.h"
+#include "command_line.h"
 #include "platform/backend.h"
 #include "platform/sdl/services.h"
 
@@ -26,7 +28,8 @@ void catch_signals() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const int status = pastolovina::sdl::start(argc, argv); status >= 0) return status;
   catch_signals();
   return pastolovina::main();
 }

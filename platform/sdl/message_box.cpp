@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: a failure at the exit is also shown in a message box when nobody sees the terminal.
 //
 // A game started from the desktop has its standard error going nowhere a player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measuring points of the window back end: the game links the empty ones, the benchmark build records them.
 #pragma once
 

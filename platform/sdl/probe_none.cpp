@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's measuring points: they record nothing (the benchmark build replaces this file).
 #include "probe.h"
 

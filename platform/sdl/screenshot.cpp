@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: the screenshot key writes the picture as pastolovina-YYYYMMDD-HHMMSS.png beside last.cfg.
 #include <fcntl.h>
 #include <unistd.h>

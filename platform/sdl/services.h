@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end's internal services, shared by its files; the program never sees them.
 #pragma once
 

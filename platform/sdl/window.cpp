@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: the SDL window, and presenting the changed parts of the picture on a 60 Hz grid.
 #include <SDL.h>
 
@@ -5,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "identity.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
@@ -353,13 +355,24 @@ SDL_Window* create_window() {
                                 SDL_strcasecmp(accel, "software") != 0);
   if (through_texture) flags |= SDL_WINDOW_OPENGL;
   SDL_Window* w = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
-  if (w) sdl::window_created(w);
+  if (w) {
+    sdl::window_created(w);
+    sdl::set_icon(w);
+  }
   return w;
 }
 
 }  // namespace
 
 namespace sdl {
+
+// Called by main before the program runs: whether a window could be opened.
+bool display_available(std::string& reason) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const bool ok = start_video(reason);
+  SDL_Quit();
+  return ok;
+}
 
 bool open_window(std::string& reason) {
   // The back end catches the signals itself, also in text mode.
@@ -372,6 +385,7 @@ bool open_window(std::string& reason) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Without the end-of-poll marker the wait for events really waits.
   SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+  name_app();
   if (!start_video(reason)) {
     SDL_Quit();
     return false;

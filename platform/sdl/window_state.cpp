@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window back end: the window's opening size, its minimum, and its scale and full-screen state kept between runs.
 //
 // The state lives in the port's own small file, $XDG_CONFIG_HOME/pastolovina/window.conf

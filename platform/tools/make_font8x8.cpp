@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: takes the 8 x 8 glyphs of code page 852 from PSF1 console fonts and writes them as C++.
 #include <zlib.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: turns a Hershey font (.jhf, characters 32 to 126 in order) into stroke tables in C++.
 #include <cstdio>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Browser back end: the clocks, the pauses, and the servicing of the page that every poll does first.
 #include <algorithm>
 #include <cmath>

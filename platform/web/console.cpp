@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Browser back end: the text screen (clrscr, and getch answered by a key or a click) and getch in graphics mode.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Browser back end: the page's pointer, touch and key events into the mouse driver and the key queue.
 #include <deque>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pastolovina in a web page: the page has read last.cfg into the current folder before this runs.
 #include "app/aplikace.h"
 #include "platform/backend.h"

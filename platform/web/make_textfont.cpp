@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool of the web page: takes the 8 x 16 glyphs of code page 852 for its text screen from a
 // PSF1 console font with a Unicode table and writes them as C++. A character the font lacks
 // (some of the PC's picture characters) stays blank; the program prints none of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Browser back end: the calls into the page's own script (page.js, linked in front of the program).
 #include <emscripten.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's half of the browser back end, linked in front of the program: the canvas and
 // its presents, the pointer, touch and keys, the PC text screen, and last.cfg in the
 // browser's storage. The program reaches it through the calls in page.cpp.

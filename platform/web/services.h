@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser back end's internal services, shared by its files; the program never sees them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the browser tests and the page benchmark: a static server for build-web/site,
 // Debian's Chromium through puppeteer-core, and the page's canvas as colour numbers.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's input and scale: touch, pointer capture, keys the browser keeps, and the
 // mapping of positions through the scale on high-density screens.
 'use strict';

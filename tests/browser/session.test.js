@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One session played on the page and by the headless runner: the canvas must equal the
 // runner's screenshots pixel for pixel at every shot.
 'use strict';

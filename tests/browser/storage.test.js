@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // last.cfg in the browser's storage: kept across reloads and closed tabs, and carried in
 // and out of the page through its two controls.
 'use strict';
@@ -68,7 +69,6 @@ test('a colour changed before Konec is there after a reload', () => withBrowser(
 }));
 
 test('a colour changed and the tab closed without Konec is there on the next visit',
-     {todo: 'needs start-up to register zabal with platform::on_settings_image'},
      () => withBrowser(async (browser, url) => {
   const page = await firstVisit(browser, url);
   await changeBackground(page);

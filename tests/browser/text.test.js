@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC text screen on the canvas: 80 x 25 cells of Debian's VGA 8 x 16 console font,
 // light grey on black, the 400 rows centred in the picture.
 'use strict';

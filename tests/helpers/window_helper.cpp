@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helper of the window tests: shows a reference message box, and reads a window's pixels.
 //   window_helper box TITLE TEXT   shows an error box through SDL, as a failing game does
 //   window_helper grab WINDOW      prints the window's size and a hash of its pixels

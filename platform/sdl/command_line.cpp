@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// The window build's command line: --help, --version, --user-folder, and the checks made before the program runs.
+#include "command_line.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "identity.h"
+
+namespace pastolovina::sdl {
+
+namespace {
+
+constexpr int BAD_ARGUMENT = 2;
+constexpr int CANNOT_START = 1;
+
+constexpr const char* HELP =
+    "Usage: pastolovina [--user-folder]\n"
+    "       pastolovina --help | --version\n"
+    "\n"
+    "Pastolovina, a mine-finding puzzle played with the mouse: a port of a Czech DOS\n"
+    "game from 1999, in a window.\n"
+    "\n"
+    "  --user-folder  keep last.cfg in $XDG_DATA_HOME/pastolovina (by default\n"
+    "                 ~/.local/share/pastolovina), made on first use; the desktop\n"
+    "                 entry starts the game this way\n"
+    "  --help         print this help and end\n"
+    "  --version      print the version and end\n"
+    "\n"
+    "Without --user-folder the settings and best times are kept in last.cfg in the\n"
+    "current folder, as the original did.\n"
+    "\n"
+    "In the window: Alt+Enter, Alt+keypad Enter or F11 toggles full screen; F12 or\n"
+    "PrintScreen saves the picture as a PNG beside last.cfg; closing the window\n"
+    "ends the game as the menu's \"Konec\" does, keeping the settings.\n";
+
+// An argument or a path as one printable line: control bytes as \xNN.
+std::string printable(const char* s) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
+    if (*p < 0x20 || *p == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", *p);
+      out += hex;
+    } else {
+      out += static_cast<char>(*p);
+    }
+  }
+  return out;
+}
+
+// Prints to standard output; a text that could not be written is a failure.
+int say(const char* text) {
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "pastolovina: cannot write to standard output: %s\n", std::strerror(errno));
+    return CANNOT_START;
+  }
+  return 0;
+}
+
+// Only an absolute path counts: a relative one in these variables is to be ignored.
+const char* absolute(const char* path) { return path && path[0] == '/' ? path : nullptr; }
+
+std::string data_home() {
+  if (const char* xdg = absolute(std::getenv("XDG_DATA_HOME"))) return xdg;
+  const char* home = absolute(std::getenv("HOME"));
+  if (!home) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw ? absolute(pw->pw_dir) : nullptr;
+  }
+  return home ? std::string(home) + "/.local/share" : "";
+}
+
+// Makes every missing folder of the path, private to the player as the
+// base directory rules ask, and makes the last one the current folder.
+bool enter_folder(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    struct stat st {};
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !(stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+      return false;
+    if (slash == std::string::npos) break;
+  }
+  return chdir(path.c_str()) == 0;
+}
+
+int enter_user_folder() {
+  const std::string base = data_home();
+  if (base.empty()) {
+    std::fprintf(stderr, "pastolovina: no home folder to keep last.cfg in (HOME is not set)\n");
+    return CANNOT_START;
+  }
+  const std::string folder = base + "/pastolovina";
+  if (!enter_folder(folder)) {
+    const int error = errno;
+    std::fprintf(stderr, "pastolovina: cannot use the folder %s: %s\n", printable(folder.c_str()).c_str(),
+                 std::strerror(error));
+    return CANNOT_START;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int start(int argc, char** argv) {
+  bool help = false, version = false, user_folder = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help") help = true;
+    else if (a == "--version") version = true;
+    else if (a == "--user-folder") user_folder = true;
+    else {
+      std::fprintf(stderr, "pastolovina: unknown argument '%s'; try --help\n", printable(argv[i]).c_str());
+      return BAD_ARGUMENT;
+    }
+  }
+  if (help) return say(HELP);
+  if (version) return say((std::string("pastolovina ") + VERSION + "\n").c_str());
+
+  // Before the program runs, which may wait for a key at the terminal when
+  // last.cfg is missing: without a display it must end at once.
+  std::string reason;
+  if (!display_available(reason)) {
+    std::fprintf(stderr, "pastolovina: cannot start graphics: %s\n", reason.c_str());
+    return CANNOT_START;
+  }
+  return user_folder ? enter_user_folder() : -1;
+}
+
+}  // namespace pastolovina::sdl
