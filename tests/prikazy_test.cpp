@@ -63,17 +63,7 @@ pid_t startuj(const std::string& dir, const spusteni& s, const std::string& out,
   _exit(127);
 }
 
-int dockej(pid_t pid, int s = WAIT_S) {
-  const auto konec = std::chrono::steady_clock::now() + std::chrono::seconds(s);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < konec) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
+int dockej(pid_t pid, int s = WAIT_S) { return testy::dockej(pid, s); }
 
 // Runs build/pastolovina in dir (its output beside dir) until it ends.
 vysledek spust(const std::string& dir, const spusteni& s) {
