@@ -31,8 +31,7 @@ void bezmysi() {
 
 void novahra() {
   if (vioh() != 1) return;
-  while (hra() == 1) {
-  }
+  while (hra() == 1) {}
 }
 
 void informace() {
@@ -69,14 +68,15 @@ int main() {
   initgraph(&gd, &gm, "");
   showmouse();
   setmousewindow(0, 0, 640, 480);
-  while (leftbutton() == 1 || rightbutton() == 1) {
-  }
+  while (leftbutton() == 1 || rightbutton() == 1) {}
   for (;;) {
     int co = menu();
     if (co == 1) novahra();
-    if (co == 2) while (nastaveni() == 1) {}
+    if (co == 2)
+      while (nastaveni() == 1) {}
     if (co == 3) informace();
-    if (co == 4) while (barvy() == 1) {}
+    if (co == 4)
+      while (barvy() == 1) {}
     if (co == 5) besttimes();
     if (co == 6) konec();
   }

@@ -58,8 +58,7 @@ void barvycisel() {
   boolean konec = false;
   // The editors meet the held press in their own order: the colours menu
   // stays on the screen until the press that chose this editor ends.
-  while (leftbutton() == 1) {
-  }
+  while (leftbutton() == 1) {}
   nakresli(m);
   while (!konec) {
     int x, y, barv;

@@ -25,8 +25,8 @@ bool stisknuto(int& x, int& y, int& barva);
 void nadpis(const char* text);
 
 // Editors with three or four rows (button and text colours), rows 1 to 4.
-void nahled(int r, int barva);       // outline in CYAN, then the face
-tlacitko zmenit(int r);              // "Zmenit" of rows 1 to 3
+void nahled(int r, int barva);  // outline in CYAN, then the face
+tlacitko zmenit(int r);         // "Zmenit" of rows 1 to 3
 // Repaints the preview swatches of rows 1 to 3, and with konst row 4 in ok1's colour.
 void obnov(int ok1, int ok2, int fill, boolean konst);
 // Draws row co's "Zmenit" raised; any co but 1 to 3 draws nothing.
@@ -34,8 +34,8 @@ void akt(int co);
 
 // The digit editor, rows 1 to 8.
 constexpr int radekcisla(int k) { return 40 + 30 * (k - 1); }  // y of row k
-void tnahledokraj(int k);            // outline in the current colour
-void tnahled(int k, int barva);      // the face only
+void tnahledokraj(int k);                                      // outline in the current colour
+void tnahled(int k, int barva);                                // the face only
 tlacitko tzmenit(int k);
 // Repaints the faces of the eight preview swatches; the outlines stay.
 void tobnov(int j, int d, int t, int c, int p, int s, int se, int o);

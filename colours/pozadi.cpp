@@ -47,8 +47,7 @@ void barvapozadi() {
   int mpozadi = bpozadi;
   // The editors meet the held press in their own order: the colours menu
   // stays on the screen until the press that chose this editor ends.
-  while (leftbutton() == 1) {
-  }
+  while (leftbutton() == 1) {}
   nakresli();
   while (!konec) {
     int x, y, barv;

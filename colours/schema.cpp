@@ -15,6 +15,8 @@ struct vychozi {
   std::int16_t* barva;
   std::int16_t hodnota;
 };
+// One row a group: raised button, pressed button, background, digits, texts.
+// clang-format off
 constexpr vychozi vychozi_barvy[18] = {
     {&bfilltlacven, 8}, {&btlacok1ven, 7}, {&btlacok2ven, 0},
     {&bfilltlacdov, 8}, {&btlacok1dov, 0}, {&btlacok2dov, 7},
@@ -22,6 +24,7 @@ constexpr vychozi vychozi_barvy[18] = {
     {&jedna, 1}, {&dva, 2}, {&tri, 4}, {&ctyri, 5}, {&pet, 3}, {&sest, 10}, {&sedm, 9}, {&osm, 6},
     {&bvtext, 8}, {&bztext, 15}, {&bnadpis, 1},
 };
+// clang-format on
 
 // The colours start the run as the restore leaves them.
 const bool nastaveno = (vychozibarvy(), true);

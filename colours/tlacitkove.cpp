@@ -24,8 +24,7 @@ void nakresli(const trojradek& e) {
   bar(0, 0, 640, 480);
   // The editors meet the held press in their own order: this one clears the
   // screen, then the press that chose it in the colours menu ends here without acting.
-  while (leftbutton() == 1) {
-  }
+  while (leftbutton() == 1) {}
   nadpis(e.nadpis);
   for (int r = 1; r <= 4; ++r)
     if (e.popisky[r - 1] != nullptr) outtextxy(popiskyx, popisek1y + krokradku * (r - 1), e.popisky[r - 1]);

@@ -34,14 +34,14 @@ inline std::string vestavene() {
 }
 
 // Where the fields of last.cfg end, in file order: 21 numbers, three names, three times.
-inline constexpr int konce[27] = {2,  4,  6,  8,  10, 12, 14, 16,  18,  20,  22,  24,  26,  28,
+inline constexpr int konce[27] = {2,  4,  6,  8,  10, 12, 14, 16, 18,  20,  22,  24,  26, 28,
                                   30, 32, 34, 36, 38, 40, 42, 72, 102, 132, 134, 136, 138};
 inline constexpr int SIRKA = 36, VYSKA = 38, MINY = 40;
 inline constexpr int JMENA[3] = {42, 72, 102};
 
 inline int cislo(const std::string& s, int offset) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(s[offset]) |
-                                   static_cast<unsigned char>(s[offset + 1]) << 8);
+  return static_cast<std::int16_t>(static_cast<unsigned char>(s[offset]) | static_cast<unsigned char>(s[offset + 1])
+                                                                               << 8);
 }
 
 inline void nastavcislo(std::string& s, int offset, int v) {
@@ -49,7 +49,9 @@ inline void nastavcislo(std::string& s, int offset, int v) {
   s[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
-inline bool deskaplati(int w, int h, int m) { return 1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= m && m <= w * h - 1; }
+inline bool deskaplati(int w, int h, int m) {
+  return 1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= m && m <= w * h - 1;
+}
 
 // The file that loading these bytes over the built-in values and saving must
 // give: every field that lies wholly within them, then the mends.

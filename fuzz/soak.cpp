@@ -19,8 +19,8 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,13 +111,20 @@ bool nastav_vyhnuti(vyhnout& v, const std::string& seznam) {
   std::stringstream in(seznam);
   std::string jmeno;
   while (std::getline(in, jmeno, ',')) {
-    if (jmeno == "close-in-name") v.zavreni_jmeno = true;
-    else if (jmeno == "close-in-farewell") v.zavreni_rozlouceni = true;
-    else if (jmeno == "close-last") v.zavreni_posledni = true;
-    else if (jmeno == "time-2038") v.cas2038 = true;
-    else if (jmeno == "huge-wait") v.dlouhe_cekani = true;
-    else if (jmeno == "all") v = {true, true, true, true, true};
-    else if (!jmeno.empty()) return false;
+    if (jmeno == "close-in-name")
+      v.zavreni_jmeno = true;
+    else if (jmeno == "close-in-farewell")
+      v.zavreni_rozlouceni = true;
+    else if (jmeno == "close-last")
+      v.zavreni_posledni = true;
+    else if (jmeno == "time-2038")
+      v.cas2038 = true;
+    else if (jmeno == "huge-wait")
+      v.dlouhe_cekani = true;
+    else if (jmeno == "all")
+      v = {true, true, true, true, true};
+    else if (!jmeno.empty())
+      return false;
   }
   return true;
 }
@@ -161,9 +168,7 @@ struct skript {
     radek("close", KROK);
     odchod = true;
   }
-  void shot() {
-    telo += "shot /dev/null\n";
-  }
+  void shot() { telo += "shot /dev/null\n"; }
   std::string text() const { return hlavicka + telo; }
 };
 
@@ -183,8 +188,8 @@ constexpr const char* NAZVY_DRUHU[] = {"valid", "damaged", "short", "empty", "hu
 
 struct pocatek {
   druh d = druh::chybi;
-  std::string data;             // the bytes written
-  std::uint64_t velikost = 0;   // the file's size; past the data it is a hole
+  std::string data;            // the bytes written
+  std::uint64_t velikost = 0;  // the file's size; past the data it is a hole
 };
 
 void cislo(std::string& b, int offset, int v) {
@@ -311,8 +316,23 @@ pocatek soubor(los& r) {
 // The screens, their buttons and where a click on each leads. The model is a guess: a press
 // the program saw differently leaves the script on another screen, where its clicks still play.
 
-enum class obr { vyzva, menu, vioh, hra, konechry, nastaveni, infomenu, text, barvy, editor3, editorpozadi,
-                 editorcisel, puvodni, best, pryc };
+enum class obr {
+  vyzva,
+  menu,
+  vioh,
+  hra,
+  konechry,
+  nastaveni,
+  infomenu,
+  text,
+  barvy,
+  editor3,
+  editorpozadi,
+  editorcisel,
+  puvodni,
+  best,
+  pryc
+};
 
 struct obdelnik {
   int x1, y1, x2, y2;  // a hit box: the inside, without the frame
@@ -340,27 +360,31 @@ std::vector<cil> cile(const model& m) {
   std::vector<cil> c;
   switch (m.o) {
     case obr::menu:
-      c = {{{200, 20, 400, 70}, obr::vioh, 14},    {{200, 100, 400, 150}, obr::nastaveni, 10},
+      c = {{{200, 20, 400, 70}, obr::vioh, 14},      {{200, 100, 400, 150}, obr::nastaveni, 10},
            {{200, 180, 400, 230}, obr::infomenu, 8}, {{200, 260, 400, 310}, obr::barvy, 12},
            {{200, 340, 400, 390}, obr::best, 6},     {{200, 420, 400, 470}, obr::pryc, 1}};
       break;
     case obr::vioh: c = {{{250, 280, 290, 300}, obr::hra, 3}, {{350, 280, 390, 300}, obr::menu, 1}}; break;
     case obr::konechry: c = {{{205, 55, 255, 75}, obr::hra, 2}, {{335, 55, 415, 75}, obr::menu, 1}}; break;
     case obr::nastaveni:
-      c = {{{500, 90, 540, 110}, obr::nastaveni, 2},  {{500, 130, 540, 150}, obr::nastaveni, 2},
-           {{500, 170, 540, 190}, obr::nastaveni, 2}, {{300, 400, 340, 420}, obr::menu, 3}};
+      c = {{{500, 90, 540, 110}, obr::nastaveni, 2},
+           {{500, 130, 540, 150}, obr::nastaveni, 2},
+           {{500, 170, 540, 190}, obr::nastaveni, 2},
+           {{300, 400, 340, 420}, obr::menu, 3}};
       for (int y : {250, 290, 330})
         for (int x : {480, 540}) c.push_back({{x, y, x + 20, y + 20}, obr::nastaveni, 2});
       break;
     case obr::infomenu:
-      c = {{{90, 70, 200, 78}, obr::text, 3}, {{90, 110, 200, 118}, obr::text, 3},
-           {{90, 150, 180, 158}, obr::text, 3}, {{90, 190, 170, 198}, obr::menu, 2}};
+      c = {{{90, 70, 200, 78}, obr::text, 3},
+           {{90, 110, 200, 118}, obr::text, 3},
+           {{90, 150, 180, 158}, obr::text, 3},
+           {{90, 190, 170, 198}, obr::menu, 2}};
       break;
     case obr::text: c = {{{300, 420, 340, 440}, obr::infomenu, 1}}; break;
     case obr::barvy:
-      c = {{polozka(50, 50, 19), obr::editor3, 3},     {polozka(50, 100, 19), obr::editor3, 3},
+      c = {{polozka(50, 50, 19), obr::editor3, 3},       {polozka(50, 100, 19), obr::editor3, 3},
            {polozka(50, 150, 12), obr::editorpozadi, 3}, {polozka(50, 200, 42), obr::editorcisel, 3},
-           {polozka(50, 250, 11), obr::editor3, 3},    {polozka(50, 300, 16), obr::puvodni, 2},
+           {polozka(50, 250, 11), obr::editor3, 3},      {polozka(50, 300, 16), obr::puvodni, 2},
            {polozka(50, 350, 4), obr::menu, 2}};
       break;
     case obr::editor3:
@@ -438,9 +462,7 @@ obdelnik bunka(const model& m, int x, int y) {
   return {xok + 15 * x, yok + 15 * y, xok + 15 * x + 14, yok + 15 * y + 14};
 }
 
-void nastav_desku(model& m, int w, int h, int mn) {
-  m.sirka = w, m.vyska = h, m.miny = mn;
-}
+void nastav_desku(model& m, int w, int h, int mn) { m.sirka = w, m.vyska = h, m.miny = mn; }
 
 // The board the program will have after loading these bytes, as far as the script cares.
 void deska_ze_souboru(model& m, const pocatek& p) {
@@ -528,8 +550,10 @@ void sum(skript& s, los& r, bool klavesy = true) {
   switch (r.podle({22, 8, 10, 7, 5, klavesy ? 8 : 0, klavesy ? 6 : 0, 5, 12, 1})) {
     case 0: s.move(nahodnex(r), nahodney(r)); break;
     case 1:
-      if (r.sance(50)) s.move(r.sance(50) ? -2147483647 - 1 : 2147483647, r.sance(50) ? -2147483647 - 1 : 2147483647);
-      else s.move(static_cast<int>(r.mezi(-100000, 100000)), static_cast<int>(r.mezi(-100000, 100000)));
+      if (r.sance(50))
+        s.move(r.sance(50) ? -2147483647 - 1 : 2147483647, r.sance(50) ? -2147483647 - 1 : 2147483647);
+      else
+        s.move(static_cast<int>(r.mezi(-100000, 100000)), static_cast<int>(r.mezi(-100000, 100000)));
       break;
     case 2: {  // one of the three buttons, pressed and let go somewhere
       const char* b = TLACITKA[r.mezi(0, 2)];
@@ -647,8 +671,10 @@ void hlavicka(skript& s, los& r, bool mys, std::int64_t cas) {
 void vyzva(skript& s, los& r, const vyhnout& v) {
   for (int n = static_cast<int>(r.podle({60, 30, 10})); n > 0; --n) sum(s, r, false);
   if (!v.dlouhe_cekani && r.sance(15)) s.wait(dlouhe(r));
-  if (r.sance(80)) s.key(kody(r, 1));
-  else s.type(text(r, static_cast<int>(r.mezi(1, 5))));
+  if (r.sance(80))
+    s.key(kody(r, 1));
+  else
+    s.type(text(r, static_cast<int>(r.mezi(1, 5))));
 }
 
 void bez_mysi(scenar& c, los& r, const vyhnout& v) {
@@ -758,7 +784,8 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
   } else {
     c.soubor.d = druh::platny;
     c.soubor.data = platny(r);
-    if (cesta_k_hre == 0) cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
+    if (cesta_k_hre == 0)
+      cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
     cislo(c.soubor.data, k.cas, cas_rekordu(r));
     c.soubor.velikost = DELKA;
   }
@@ -788,7 +815,8 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
   model m;
   nastav_desku(m, k.sirka, k.vyska, k.miny);
   // Only the second's low 16 bits seed the mines, so the sum may wrap.
-  const auto d = miny(static_cast<std::uint64_t>(t0) + static_cast<std::uint64_t>(start / 1000000), k.sirka, k.vyska, k.miny);
+  const auto d =
+      miny(static_cast<std::uint64_t>(t0) + static_cast<std::uint64_t>(start / 1000000), k.sirka, k.vyska, k.miny);
   auto okolo = [&](int x, int y) {
     int n = 0;
     for (int i = x - 1; i <= x + 1; ++i)
@@ -850,8 +878,10 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
     for (int n = static_cast<int>(r.mezi(0, 8)); n > 0 && !hotovo; --n) {
       std::vector<int> zadano;
       if (r.sance(50)) {
-        std::string t = r.sance(70) ? jmeno(r, static_cast<int>(r.mezi(0, 12))) : text(r, static_cast<int>(r.mezi(0, 40)));
-        std::replace_if(t.begin(), t.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
+        std::string t =
+            r.sance(70) ? jmeno(r, static_cast<int>(r.mezi(0, 12))) : text(r, static_cast<int>(r.mezi(0, 40)));
+        std::replace_if(
+            t.begin(), t.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
         for (unsigned char ch : t) zadano.push_back(ch);
         s.type(t);
       } else {
@@ -970,9 +1000,9 @@ int pocet(const std::string& kde, const std::string& co) {
 }
 
 struct beh {
-  int status = -1;      // exit status, or -1
-  int signal = 0;       // the signal that ended it
-  bool limit = false;   // killed at the real-time bound
+  int status = -1;     // exit status, or -1
+  int signal = 0;      // the signal that ended it
+  bool limit = false;  // killed at the real-time bound
   double sekundy = 0;
   std::string out, err;
 };
@@ -981,14 +1011,14 @@ std::vector<std::string> prostredi() {
   std::vector<std::string> e;
   for (char** p = environ; *p != nullptr; ++p)
     if (std::strncmp(*p, "ASAN_OPTIONS=", 13) != 0 && std::strncmp(*p, "UBSAN_OPTIONS=", 14) != 0) e.push_back(*p);
-  e.push_back("ASAN_OPTIONS=exitcode=97:abort_on_error=0:detect_leaks=1:strict_string_checks=1:"
-              "detect_stack_use_after_return=1:check_initialization_order=1");
+  e.push_back(
+      "ASAN_OPTIONS=exitcode=97:abort_on_error=0:detect_leaks=1:strict_string_checks=1:"
+      "detect_stack_use_after_return=1:check_initialization_order=1");
   e.push_back("UBSAN_OPTIONS=exitcode=97:print_stacktrace=1:halt_on_error=1");
   return e;
 }
 
-beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out,
-          const fs::path& err) {
+beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out, const fs::path& err) {
   beh b;
   const std::vector<std::string> env = prostredi();
   std::vector<char*> envp;
@@ -1116,8 +1146,8 @@ std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const o
     const std::string jm = d.substr(c.o.jmeno, 30);
     const int cas = precti(d, c.o.cas);
     if (jm != c.o.bajty || cas < c.o.odhad - c.o.odchylka || cas > c.o.odhad + c.o.odchylka)
-      return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " +
-             std::to_string(c.o.odhad) + (c.o.odchylka ? " (a second either way)" : "") + " [" + hex(c.o.bajty) + "]";
+      return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " + std::to_string(c.o.odhad) +
+             (c.o.odchylka ? " (a second either way)" : "") + " [" + hex(c.o.bajty) + "]";
   }
   return "";
 }
@@ -1176,8 +1206,8 @@ vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool pod
     std::ostringstream z;
     z << (chyba.empty() ? "soak: passed" : "soak: FAILED") << ", seed " << jmeno << " (" << c.druh
       << "): " << (chyba.empty() ? "every rule holds" : chyba) << "\n";
-    z << "  status " << b.status << (b.signal ? ", signal " + std::to_string(b.signal) : "") << ", "
-      << b.sekundy << " s real time\n";
+    z << "  status " << b.status << (b.signal ? ", signal " + std::to_string(b.signal) : "") << ", " << b.sekundy
+      << " s real time\n";
     z << "  replay: " << prikaz << "\n";
     z << "  " << popis_souboru(c.soubor) << "\n";
     if (c.o.rekord)
@@ -1255,21 +1285,33 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     long double n = 0;
-    if (a == "--help" || a == "-h") pouziti(false);
-    else if (a == "--runner") o.runner = hodnota();
-    else if (a == "--out") o.vystup = hodnota();
-    else if (a == "--events" && cislo_z(hodnota(), n)) o.udalosti = static_cast<long>(n);
-    else if (a == "--seconds" && cislo_z(hodnota(), n)) o.sekundy = static_cast<double>(n);
-    else if (a == "--seed" && cislo_z(hodnota(), n)) o.seed = std::strtoull(argv[i], nullptr, 10), o.seed_dan = true;
-    else if (a == "--jobs" && cislo_z(hodnota(), n) && n >= 1) o.jobs = static_cast<int>(n);
-    else if (a == "--timeout" && cislo_z(hodnota(), n) && n > 0) o.limit = static_cast<double>(n);
+    if (a == "--help" || a == "-h")
+      pouziti(false);
+    else if (a == "--runner")
+      o.runner = hodnota();
+    else if (a == "--out")
+      o.vystup = hodnota();
+    else if (a == "--events" && cislo_z(hodnota(), n))
+      o.udalosti = static_cast<long>(n);
+    else if (a == "--seconds" && cislo_z(hodnota(), n))
+      o.sekundy = static_cast<double>(n);
+    else if (a == "--seed" && cislo_z(hodnota(), n))
+      o.seed = std::strtoull(argv[i], nullptr, 10), o.seed_dan = true;
+    else if (a == "--jobs" && cislo_z(hodnota(), n) && n >= 1)
+      o.jobs = static_cast<int>(n);
+    else if (a == "--timeout" && cislo_z(hodnota(), n) && n > 0)
+      o.limit = static_cast<double>(n);
     else if (a == "--avoid") {
       o.avoid = hodnota();
       if (!nastav_vyhnuti(o.v, o.avoid)) pouziti();
-    } else if (a == "--keep-going") o.dal = true;
-    else if (a == "--replay" && cislo_z(hodnota(), n)) prehraj = std::strtoull(argv[i], nullptr, 10);
-    else if (a == "--print" && cislo_z(hodnota(), n)) vypis = std::strtoull(argv[i], nullptr, 10);
-    else pouziti();
+    } else if (a == "--keep-going")
+      o.dal = true;
+    else if (a == "--replay" && cislo_z(hodnota(), n))
+      prehraj = std::strtoull(argv[i], nullptr, 10);
+    else if (a == "--print" && cislo_z(hodnota(), n))
+      vypis = std::strtoull(argv[i], nullptr, 10);
+    else
+      pouziti();
   }
   if (vypis) {
     const scenar c = napis(*vypis, o.v);
@@ -1334,8 +1376,10 @@ int main(int argc, char** argv) {
       const scenar c = napis(seed, o.v);
       const vysledek v = zahraj(o, c, koren, false);
       // Lines past an exit the script did not plan may not have been played: none of them counts.
-      if (v.status == 3 || (v.status == 0 && c.s.odchod)) udalosti += c.s.udalosti;
-      else ++predcasne;
+      if (v.status == 3 || (v.status == 0 && c.s.odchod))
+        udalosti += c.s.udalosti;
+      else
+        ++predcasne;
       ++skripty;
       if (v.status == 0) ++status0;
       if (v.status == 3) ++status3;
@@ -1356,10 +1400,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < o.jobs; ++i) vlakna.emplace_back(prace);
   for (std::thread& v : vlakna) v.join();
   fs::remove_all(koren, ec);
-  std::printf("soak: %ld scripts, %ld input events, %.1f s (%ld ended through the exit routine, %ld used up "
-              "their script, %ld left earlier than planned and not counted; longest run %.2f s, seed %llu)%s\n",
-              skripty.load(), udalosti.load(), ubehlo(), status0.load(), status3.load(), predcasne.load(), nejdelsi,
-              static_cast<unsigned long long>(nejdelsi_seed),
-              selhani ? (", " + std::to_string(selhani.load()) + " FAILED").c_str() : "");
+  std::printf(
+      "soak: %ld scripts, %ld input events, %.1f s (%ld ended through the exit routine, %ld used up "
+      "their script, %ld left earlier than planned and not counted; longest run %.2f s, seed %llu)%s\n",
+      skripty.load(), udalosti.load(), ubehlo(), status0.load(), status3.load(), predcasne.load(), nejdelsi,
+      static_cast<unsigned long long>(nejdelsi_seed),
+      selhani ? (", " + std::to_string(selhani.load()) + " FAILED").c_str() : "");
   return selhani ? 1 : 0;
 }

@@ -57,8 +57,7 @@ bool vybran(const tlacitko& t, int& x, int& y) {
 
 int volba() {
   for (;;) {
-    while (leftbutton() != 1) {
-    }
+    while (leftbutton() != 1) {}
     int x = getmousex();
     int y = getmousey();
     if (vybran(tlznovu, x, y)) return 1;

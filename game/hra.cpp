@@ -153,8 +153,7 @@ void pravetlacitko() {
     vzm();
   }
   showmouse();
-  while (rightbutton() == 1) {
-  }
+  while (rightbutton() == 1) {}
 }
 
 void hledejminu(stav& s) {

@@ -17,13 +17,9 @@ std::int16_t* const barvycislic[9] = {nullptr, &jedna, &dva, &tri, &ctyri, &pet,
 int bunkax(int x) { return xok + x * sirkatlac; }
 int bunkay(int y) { return yok + y * vyskatlac; }
 
-void bunkaven(int x, int y) {
-  tlacven(bunkax(x) + 1, bunkay(y) + 1, bunkax(x + 1), bunkay(y + 1));
-}
+void bunkaven(int x, int y) { tlacven(bunkax(x) + 1, bunkay(y) + 1, bunkax(x + 1), bunkay(y + 1)); }
 
-void bunkadov(int x, int y) {
-  tlacdov(bunkax(x) + 1, bunkay(y) + 1, bunkax(x + 1) - 1, bunkay(y + 1) - 1);
-}
+void bunkadov(int x, int y) { tlacdov(bunkax(x) + 1, bunkay(y) + 1, bunkax(x + 1) - 1, bunkay(y + 1) - 1); }
 
 void cislice(int x, int y, int d) {
   if (d < 1 || d > 8) return;

@@ -17,8 +17,8 @@ constexpr int zacx = 100;    // x of every entry's text
 constexpr int podtrhx = 90;  // where every underline starts
 
 struct polozka {
-  int y;         // top row of the text; the underline lies on y + 8
-  int konx;      // right end of the underline
+  int y;     // top row of the text; the underline lies on y + 8
+  int konx;  // right end of the underline
   const char* text;
 };
 
@@ -62,8 +62,7 @@ int infomenu() {
   // screens draw in this style and set none of their own.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   // The press that chose this menu, or the text screen's last entry, ends first.
-  while (leftbutton() == 1) {
-  }
+  while (leftbutton() == 1) {}
   hidemouse();
   obrazovka();
   while (vyber == 0) {

@@ -24,10 +24,10 @@ struct radek {
 
 struct textovka {
   const char* nadpis;
-  int nadpisx;          // the heading's y is 1 on every screen
+  int nadpisx;  // the heading's y is 1 on every screen
   const radek* radky;
   int pocet;
-  bool posunem;         // each line placed with moveto and drawn with outtext
+  bool posunem;  // each line placed with moveto and drawn with outtext
 };
 
 constexpr radek pravidla[] = {

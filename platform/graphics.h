@@ -15,10 +15,13 @@ constexpr int HORIZ_DIR = 0;
 constexpr int DEFAULT_FONT = 0;
 constexpr int COMPLEX_FONT = 8;
 
+// The dark eight, then the bright eight.
+// clang-format off
 enum barva : int {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
   DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+// clang-format on
 
 // Called once by start-up after the settings are read. Opens the back end's
 // screen; when there is none it prints one line naming the reason on standard

@@ -41,7 +41,8 @@ void nakresli() {
   line(predel2x, predely1, predel2x, predely2);
   for (int y : {210, 240, 270}) line(mrizkax1, y, mrizkax2, y);
   setcolor(bztext);
-  const radek radky[3] = {{200, "Zacatecnik", zacn, &zact}, {230, "Pokrocily", pokn, &pokt}, {260, "Expert", expn, &expt}};
+  const radek radky[3] = {
+      {200, "Zacatecnik", zacn, &zact}, {230, "Pokrocily", pokn, &pokt}, {260, "Expert", expn, &expt}};
   for (const radek& r : radky) {
     // A name is shown up to its terminator, and never beyond its 30 bytes.
     char jmeno[DELKAJMENA + 1] = {};

@@ -11,8 +11,8 @@ enum kategorie : std::int16_t { FALSE = 0, TRUE = 1 };
 
 constexpr int DELKAJMENA = 30;
 extern char zacn[DELKAJMENA], pokn[DELKAJMENA], expn[DELKAJMENA];  // record holders
-extern std::uint16_t zact, pokt, expt;                              // best times, seconds
-extern kategorie zac, pok, exp;                                     // current game counts for
+extern std::uint16_t zact, pokt, expt;                             // best times, seconds
+extern kategorie zac, pok, exp;                                    // current game counts for
 
 void nuluj();
 void besttimes();

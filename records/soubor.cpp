@@ -17,6 +17,8 @@ namespace pastolovina {
 // The layout of last.cfg, walked by both the loading and the saving. The
 // pressed button's colours come before the raised button's, and the width
 // before the height, as in the files the game has always written.
+// One row a group of the file.
+// clang-format off
 constexpr polozka polozky[POCETPOLOZEK] = {
     {0, 2, &bpozadi},        {2, 2, &bvtext},        {4, 2, &bztext},        {6, 2, &bnadpis},
     {8, 2, &bfilltlacdov},   {10, 2, &btlacok1dov},  {12, 2, &btlacok2dov},
@@ -27,6 +29,7 @@ constexpr polozka polozky[POCETPOLOZEK] = {
     {42, DELKAJMENA, zacn},  {72, DELKAJMENA, pokn}, {102, DELKAJMENA, expn},
     {132, 2, &zact},         {134, 2, &pokt},        {136, 2, &expt},
 };
+// clang-format on
 
 namespace {
 constexpr bool bezmezer() {
@@ -44,8 +47,8 @@ constexpr std::int16_t VYCHOZISIRKA = 10, VYCHOZIVYSKA = 10, VYCHOZIMINY = 30;
 constexpr int MAXSIRKA = 40, MAXVYSKA = 25;
 
 bool deskaplati() {
-  return 1 <= vsirkapole && vsirkapole <= MAXSIRKA && 1 <= vvyskapole && vvyskapole <= MAXVYSKA &&
-         1 <= vpocetmin && vpocetmin <= vsirkapole * vvyskapole - 1;
+  return 1 <= vsirkapole && vsirkapole <= MAXSIRKA && 1 <= vvyskapole && vvyskapole <= MAXVYSKA && 1 <= vpocetmin &&
+         vpocetmin <= vsirkapole * vvyskapole - 1;
 }
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace pastolovina {
 void load();  // read at start-up in text mode
 void save();  // written by the exit routine
 
-constexpr int DELKACFG = 138;   // bytes in last.cfg
+constexpr int DELKACFG = 138;  // bytes in last.cfg
 constexpr int POCETPOLOZEK = 27;
 
 // One field of the file: where it lies, how many bytes it has, and the

@@ -90,8 +90,7 @@ const krok kroky[] = {
 };
 
 void nakresli() {
-  while (leftbutton() == 1) {
-  }
+  while (leftbutton() == 1) {}
   hidemouse();
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);

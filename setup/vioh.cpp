@@ -62,8 +62,7 @@ void nakresli() {
 
 int vioh() {
   int vyber = 0;
-  while (leftbutton() == 1) {
-  }
+  while (leftbutton() == 1) {}
   nakresli();
   while (vyber == 0) {
     if (leftbutton() != 1) continue;

@@ -14,8 +14,8 @@ TEST(DigitEditor, TheNextGameShowsDigitOneInItsNewColour) {
   ASSERT_TRUE(d.najdi(1, jx, jy));
   ASSERT_TRUE(d.najdi(2, dx, dy));
   // "Barvy", the digit editor, row 1's "Zmenit", the LIGHTMAGENTA swatch, "O.K.", "ZPET".
-  const std::string barvy = klik(300, 285) + klik(60, 204) + klik(430, 45) + klik(485, 310) + klik(175, 410) +
-                            klik(60, 354);
+  const std::string barvy =
+      klik(300, 285) + klik(60, 204) + klik(430, 45) + klik(485, 310) + klik(175, 410) + klik(60, 354);
   auto b = testy::hraj(testy::nastaveni{}, barvy + testy::dohry() + klik(d.stredx(jx), d.stredy(jy)) +
                                                klik(d.stredx(dx), d.stredy(dy)) + mys(600, 300) + "shot g.png\n");
   auto s = testy::nacti(b.dir + "/g.png");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "colours/paleta.h"
-#include "fuzz/kontrola.h"
 #include "colours/schema.h"
+#include "fuzz/kontrola.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "skript.h"
@@ -64,8 +64,9 @@ TEST(ColoursMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
   setcolor(BLUE);
   outtextxy(200, 1, "Hra  \"Pastolovina\" - Nastaveni barev");
   setcolor(DARKGRAY);
-  const char* texty[7] = {"Vymacknute tlacitko", "Zamacknute tlacitko", "Barva pozadi",
-                          "Barva cisel udavajicich pocet okolnich min", "Barva textu", "Nastavit puvodni", "ZPET"};
+  const char* texty[7] = {
+      "Vymacknute tlacitko", "Zamacknute tlacitko", "Barva pozadi", "Barva cisel udavajicich pocet okolnich min",
+      "Barva textu",         "Nastavit puvodni",    "ZPET"};
   for (int n = 1; n <= 7; ++n) {
     outtextxy(50, 50 * n, texty[n - 1]);
     line(45, 50 * n + 8, 55 + 8 * static_cast<int>(std::strlen(texty[n - 1])), 50 * n + 8);
@@ -75,9 +76,9 @@ TEST(ColoursMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
 
 TEST(ColoursMenu, LightsOnlyTheEntryStrictlyOverItsText) {
   const std::vector<testy::najeti> pripady = {
-      {51, 51, 1}, {201, 57, 1},                            // entry 1, 19 characters: 50 < x < 202
-      {50, 54, 0}, {202, 54, 0}, {100, 50, 0}, {100, 58, 0},  // first column, end column, top row, underline
-      {385, 204, 4}, {386, 204, 0},                          // entry 4, 42 characters
+      {51, 51, 1},   {201, 57, 1},                               // entry 1, 19 characters: 50 < x < 202
+      {50, 54, 0},   {202, 54, 0},  {100, 50, 0}, {100, 58, 0},  // first column, end column, top row, underline
+      {385, 204, 4}, {386, 204, 0},                              // entry 4, 42 characters
       {137, 254, 5}, {138, 254, 0}, {81, 354, 7}, {82, 354, 0}, {177, 304, 6}, {100, 154, 3}, {100, 104, 2},
   };
   auto b = spust(testy::najezdy(pripady));
@@ -114,8 +115,8 @@ TEST(Palette, HitTestTakesOnlyTheSwatchFaces) {
   struct {
     int x, y, barva;
   } pripady[] = {
-      {39, 310, 0},  {40, 310, 16}, {41, 310, 16}, {56, 310, 1},  {564, 310, 15}, {565, 310, 16},
-      {20, 310, 16}, {21, 310, 0},  {30, 300, 16}, {30, 301, 0},  {30, 319, 0},   {30, 320, 16},
+      {39, 310, 0},  {40, 310, 16}, {41, 310, 16},  {56, 310, 1},   {564, 310, 15}, {565, 310, 16},
+      {20, 310, 16}, {21, 310, 0},  {30, 300, 16},  {30, 301, 0},   {30, 319, 0},   {30, 320, 16},
       {50, 310, 16}, {0, 0, 16},    {370, 310, 16}, {380, 310, 10},
   };
   for (auto c : pripady) {
@@ -219,7 +220,8 @@ TEST(ButtonEditor, OkCommitsTheWorkingCopiesAndZpetDiscardsThem) {
       {"O.K.", 1, klik(175, 410), 4, 8},
       {"Zpet", 1, klik(475, 410), 8, 8},
       {"press carried onto O.K.", 1, mys(300, 380) + "press left\n" + mys(175, 410) + "release left\n", 4, 8},
-      {"O.K. slid off, then Zpet", 1, mys(175, 410) + "press left\n" + mys(175, 440) + "release left\n" + klik(475, 410), 8, 8},
+      {"O.K. slid off, then Zpet", 1,
+       mys(175, 410) + "press left\n" + mys(175, 440) + "release left\n" + klik(475, 410), 8, 8},
       {"pressed button, O.K.", 2, klik(175, 410), 8, 4},
   };
   for (const auto& c : pripady) {
@@ -235,8 +237,8 @@ TEST(ButtonEditor, OkCommitsTheWorkingCopiesAndZpetDiscardsThem) {
 }
 
 TEST(ButtonEditor, ZmenitMarksTheActiveRowThatThePaletteChanges) {
-  auto b = spust(polozka(1) + swatch(4) + "shot none.png\n" + zmenit(1) + swatch(14) + "shot row1.png\n" +
-                 zmenit(2) + swatch(12) + "shot row2.png\n" +
+  auto b = spust(polozka(1) + swatch(4) + "shot none.png\n" + zmenit(1) + swatch(14) + "shot row1.png\n" + zmenit(2) +
+                 swatch(12) + "shot row2.png\n" +
                  // A press held on the palette previews each swatch it passes; gaps change nothing.
                  mys(135, 310) + "press left\n" + mys(150, 310) + "shot gap.png\n" + mys(345, 310) +
                  "shot drag.png\nrelease left\n" +
@@ -300,15 +302,15 @@ TEST(TextEditor, NewTextColoursShowInTheMenuAfterOk) {
   EXPECT_FALSE(obsahuje(start, 220, 235, 420, 245, 8) || obsahuje(start, 400, 235, 420, 245, 3));  // no row 4
   EXPECT_EQ(edited.at(410, 90), 2);
   EXPECT_EQ(edited.at(410, 190), 14);
-  EXPECT_TRUE(obsahuje(edited, 200, 1, 400, 8, 1));    // the editor's own heading keeps its colour
+  EXPECT_TRUE(obsahuje(edited, 200, 1, 400, 8, 1));  // the editor's own heading keeps its colour
   EXPECT_FALSE(obsahuje(edited, 200, 1, 400, 8, 14));
   EXPECT_TRUE(obsahuje(menu, 200, 1, 500, 8, 14));
   EXPECT_EQ(podtrzeni(menu), std::vector<int>(7, 2));
 }
 
 TEST(DigitEditor, RowsSwitchAndZpetDiscards) {
-  auto b = spust(polozka(4) + tzmenit(1) + swatch(13) + tzmenit(8) + swatch(11) + mys(600, 450) +
-                 "shot edited.png\n" + klik(475, 410) + polozka(4) + mys(600, 450) + "shot again.png\n");
+  auto b = spust(polozka(4) + tzmenit(1) + swatch(13) + tzmenit(8) + swatch(11) + mys(600, 450) + "shot edited.png\n" +
+                 klik(475, 410) + polozka(4) + mys(600, 450) + "shot again.png\n");
   auto edited = snimek_z(b, "edited.png"), again = snimek_z(b, "again.png");
   ASSERT_TRUE(edited.ok() && again.ok());
   const int vychozi[8] = {1, 2, 4, 5, 3, 10, 9, 6};
@@ -317,7 +319,7 @@ TEST(DigitEditor, RowsSwitchAndZpetDiscards) {
     const int cekane = k == 1 ? 13 : k == 8 ? 11 : vychozi[k - 1];
     EXPECT_EQ(edited.at(340, y + 5), cekane) << k;
     EXPECT_EQ(again.at(340, y + 5), vychozi[k - 1]) << k;
-    EXPECT_EQ(edited.at(330, y), 15) << k;  // outlines in the background minus one
+    EXPECT_EQ(edited.at(330, y), 15) << k;                  // outlines in the background minus one
     EXPECT_EQ(edited.at(400, y - 5), k == 8 ? 0 : 7) << k;  // only row 8's "Zmenit" is pressed
   }
 }
@@ -353,8 +355,8 @@ TEST(RestoreDialog, OkBringsBackAllEighteenDefaultsAndZpetChangesNothing) {
       {"Zpet", polozka(6) + klik(390, 170), false},
       {"press held from the menu entry", mys(60, 304) + "press left\n" + mys(250, 170) + "release left\n", true},
       {"O.K. slid off, menu clicked, Zpet",
-       polozka(6) + mys(250, 170) + "press left\n" + mys(250, 250) + "release left\n" + klik(60, 54) +
-           mys(600, 450) + "shot still.png\n" + klik(390, 170),
+       polozka(6) + mys(250, 170) + "press left\n" + mys(250, 250) + "release left\n" + klik(60, 54) + mys(600, 450) +
+           "shot still.png\n" + klik(390, 170),
        false},
   };
   for (const auto& c : pripady) {
@@ -371,9 +373,9 @@ TEST(RestoreDialog, OkBringsBackAllEighteenDefaultsAndZpetChangesNothing) {
     EXPECT_EQ(podtrzeni(menu), std::vector<int>(7, text)) << c.jak;
     auto still = snimek_z(b, "still.png");
     if (still.ok()) {
-      EXPECT_EQ(still.at(180, 100), 10) << c.jak;   // the panel, in the raised edge colour
-      EXPECT_EQ(still.at(220, 160), 10) << c.jak;   // " O.K." raised again
-      EXPECT_EQ(still.at(47, 58), 11) << c.jak;     // the menu around it, unchanged
+      EXPECT_EQ(still.at(180, 100), 10) << c.jak;  // the panel, in the raised edge colour
+      EXPECT_EQ(still.at(220, 160), 10) << c.jak;  // " O.K." raised again
+      EXPECT_EQ(still.at(47, 58), 11) << c.jak;    // the menu around it, unchanged
     }
   }
 }

@@ -9,7 +9,7 @@
 using namespace testy;
 
 namespace {
-const std::string BEST = klik(300, 365);        // the main menu's "Best times"
+const std::string BEST = klik(300, 365);  // the main menu's "Best times"
 const std::string OK = klik(225, 430);
 const std::string VYNULUJ = klik(340, 430);
 const std::string VYCHOZI = std::string("Zorbel Kvapa") + '\0';
@@ -37,7 +37,7 @@ TEST(BestTimes, ShowsTheBuiltInRecordsAndOkGoesBackToTheMenu) {
   EXPECT_TRUE(text(s, 50 + 18 * 8, 150, "Jmeno", 8));
   EXPECT_TRUE(text(s, 50 + 48 * 8, 150, "Cas", 8));
   const int mrizka[][2] = {{50, 160}, {460, 160}, {160, 142}, {160, 268}, {430, 142}, {430, 268},
-                           {50, 210}, {460, 210}, {50, 240}, {460, 240}, {50, 270}, {460, 270}};
+                           {50, 210}, {460, 210}, {50, 240},  {460, 240}, {50, 270},  {460, 270}};
   for (auto [x, y] : mrizka) EXPECT_EQ(s.at(x, y), 8) << x << "," << y;
   EXPECT_EQ(s.at(49, 160), 0);
   EXPECT_EQ(s.at(160, 141), 0);
@@ -54,7 +54,7 @@ TEST(BestTimes, ShowsTheBuiltInRecordsAndOkGoesBackToTheMenu) {
 TEST(BestTimes, VynulovatResetsAllRowsAndTheFreshScreenLeavesWithOk) {
   nastaveni n;
   n.zacn = "Jan Amos Komensky z Uhersk";  // longer than the default name
-  n.pokn = std::string("Ab\0cd", 5);       // shown only up to its 0 byte
+  n.pokn = std::string("Ab\0cd", 5);      // shown only up to its 0 byte
   n.expn = "Eva";
   n.zact = 5, n.pokt = 40, n.expt = 1234;
   auto b = hraj(n, BEST + "shot before.png\n" +

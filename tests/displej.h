@@ -16,11 +16,11 @@ bool displej_povinny();
 }  // namespace testy
 
 // In a test or its SetUp: skips it without a display (fails it when one is required).
-#define TESTY_POTREBUJE_DISPLEJ()                                    \
-  do {                                                               \
-    const std::string proc_ = testy::bez_displeje();                 \
-    if (!proc_.empty()) {                                            \
-      if (testy::displej_povinny()) GTEST_FAIL() << proc_;           \
-      GTEST_SKIP() << proc_;                                         \
-    }                                                                \
+#define TESTY_POTREBUJE_DISPLEJ()                          \
+  do {                                                     \
+    const std::string proc_ = testy::bez_displeje();       \
+    if (!proc_.empty()) {                                  \
+      if (testy::displej_povinny()) GTEST_FAIL() << proc_; \
+      GTEST_SKIP() << proc_;                               \
+    }                                                      \
   } while (0)

@@ -95,8 +95,8 @@ TEST_F(Game, AFirstClickOnAMineLosesAtOnceWithTheRedSquare) {
 }
 
 TEST_F(Game, KonecBeforeAnyClickShowsEveryMineAndZnovuStartsANewGame) {
-  auto b = hraj(n, dohry() + klik(KONECX, KONECY) + "shot k.png\n" + klik(ZNOVUX, DIALOGY) + "shot z.png\n" +
-                       konecadomenu());
+  auto b = hraj(
+      n, dohry() + klik(KONECX, KONECY) + "shot k.png\n" + klik(ZNOVUX, DIALOGY) + "shot z.png\n" + konecadomenu());
   EXPECT_EQ(b.status, 0) << b.err;
   auto k = nacti(b.dir + "/k.png"), z = nacti(b.dir + "/z.png");
   ASSERT_TRUE(k.ok() && z.ok());
@@ -166,9 +166,9 @@ TEST_F(Game, DraggingFromTheBoardOntoKonecAbandonsTheGame) {
 TEST_F(Game, TheRightButtonJoiningAHeldLeftUncoversAtOnce) {
   int x, y;
   ASSERT_TRUE(d.najdi(2, x, y));
-  auto b = hraj(n, dohry() + mys(d.stredx(x), d.stredy(y)) +
-                       "press left\npress right\nshot both.png\nrelease right\nrelease left\nshot r.png\n" +
-                       konecadomenu());
+  auto b =
+      hraj(n, dohry() + mys(d.stredx(x), d.stredy(y)) +
+                  "press left\npress right\nshot both.png\nrelease right\nrelease left\nshot r.png\n" + konecadomenu());
   EXPECT_EQ(b.status, 0) << b.err;
   auto both = nacti(b.dir + "/both.png"), r = nacti(b.dir + "/r.png");
   ASSERT_TRUE(both.ok() && r.ok());
@@ -198,8 +198,7 @@ TEST_F(Game, ThePointerMapsToCellsByTruncatingDivision) {
   sk += "shot f.png\n";
   // The left button maps the same way: this uncovers cell (0, 2).
   int fx = 0, fy = 3;
-  for (fy = 0; fy < 10 && (d.mina[0][fy] || fy == 2); ++fy) {
-  }
+  for (fy = 0; fy < 10 && (d.mina[0][fy] || fy == 2); ++fy) {}
   ASSERT_LT(fy, 10);
   sk += klik(x0 - 14, d.stredy(fy)) + "shot l.png\n";
   auto b = hraj(n, sk + konecadomenu());
@@ -223,7 +222,8 @@ TEST_F(Game, FlagQuestionMarkFlagAndTheMinesReadOutThatStopsAtZero) {
   for (int i = 0; i < 10; ++i) sk += klik(e.stredx(cell(i).first), e.stredy(cell(i).second), "right");
   sk += "shot ten.png\n";
   // The eleventh flag, with the button held for a while: one change per press.
-  sk += mys(e.stredx(cell(10).first), e.stredy(cell(10).second)) + "press right\nwait 300\nrelease right\nshot eleven.png\n";
+  sk += mys(e.stredx(cell(10).first), e.stredy(cell(10).second)) +
+        "press right\nwait 300\nrelease right\nshot eleven.png\n";
   sk += klik(e.stredx(0), e.stredy(0), "right") + "shot minus1.png\n";
   sk += klik(e.stredx(1), e.stredy(0), "right") + "shot minus2.png\n";
   sk += klik(e.stredx(0), e.stredy(0), "right") + "shot again.png\n";

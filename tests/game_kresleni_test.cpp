@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "colours/schema.h"
-#include "game_skript.h"
 #include "game/hra.h"
 #include "game/pole.h"
+#include "game_skript.h"
 #include "platform/graphics.h"
 #include "ui/tlacitka.h"
 
@@ -139,9 +139,7 @@ TEST_F(Sweep, CellsArePressedWithTheirDigitInTheSchemeColourAtTheFixedPlace) {
   deska(OBLAST);
   klik(0, 0);
   // (2,0) touches two mines, (0,2) one; (0,0) none.
-  const struct {
-    int x, y, barva;
-  } cislice[] = {{2, 0, YELLOW}, {2, 1, YELLOW}, {0, 2, jedna}, {1, 2, jedna}};
+  const struct { int x, y, barva; } cislice[] = {{2, 0, YELLOW}, {2, 1, YELLOW}, {0, 2, jedna}, {1, 2, jedna}};
   for (auto c : cislice) {
     int x1, y1, x2, y2;
     ASSERT_TRUE(barvavbunce(c.x, c.y, c.barva, x1, y1, x2, y2)) << c.x << "," << c.y;
@@ -151,10 +149,10 @@ TEST_F(Sweep, CellsArePressedWithTheirDigitInTheSchemeColourAtTheFixedPlace) {
     EXPECT_LE(y2, 11);
   }
   const int x0 = bunkax(0), y0 = bunkay(0);
-  EXPECT_EQ(pixel(x0 + 1, y0 + 1), btlacok1dov);    // pressed face's top-left edge
-  EXPECT_EQ(pixel(x0 + 14, y0 + 5), btlacok2dov);   // its right edge, one pixel short
-  EXPECT_EQ(pixel(x0 + 15, y0 + 5), btlacok2ven);   // the raised right edge stays
-  EXPECT_EQ(pixel(x0 + 5, y0 + 15), btlacok2ven);   // and the raised bottom edge
+  EXPECT_EQ(pixel(x0 + 1, y0 + 1), btlacok1dov);   // pressed face's top-left edge
+  EXPECT_EQ(pixel(x0 + 14, y0 + 5), btlacok2dov);  // its right edge, one pixel short
+  EXPECT_EQ(pixel(x0 + 15, y0 + 5), btlacok2ven);  // the raised right edge stays
+  EXPECT_EQ(pixel(x0 + 5, y0 + 15), btlacok2ven);  // and the raised bottom edge
   for (int j = 2; j <= 13; ++j)
     for (int i = 2; i <= 13; ++i) ASSERT_EQ(pixel(x0 + i, y0 + j), bfilltlacdov) << i << "," << j;
   // A covered cell keeps its raised look.
@@ -189,7 +187,7 @@ TEST_F(Sweep, FlagAndMinePictures) {
   praporek(fx, fy);
   min(mx, my);
   for (int j = 3; j <= 12; ++j) EXPECT_EQ(pixel(fx + 5, fy + j), BLACK) << j;  // the pole
-  EXPECT_EQ(pixel(fx + 10, fy + 5), BLACK);  // the pennant's tip
+  EXPECT_EQ(pixel(fx + 10, fy + 5), BLACK);                                    // the pennant's tip
   EXPECT_EQ(pixel(fx + 7, fy + 5), RED);
   EXPECT_EQ(pixel(fx + 6, fy + 5), RED);
   EXPECT_EQ(pixel(fx + 11, fy + 5), bfilltlacven);
@@ -222,7 +220,7 @@ TEST_F(Sweep, UkazRevealsMinesTheHitMineAndWrongFlagsOnly) {
   EXPECT_EQ(bod(0, 0, 2, 2), bfilltlacdov);
   int x1, y1, x2, y2;
   EXPECT_FALSE(barvavbunce(1, 0, RED, x1, y1, x2, y2));  // the flag is gone
-  EXPECT_EQ(bod(3, 0, 2, 2), RED);           // the mine that was hit
+  EXPECT_EQ(bod(3, 0, 2, 2), RED);                       // the mine that was hit
   EXPECT_EQ(bod(3, 0, 13, 13), RED);
   EXPECT_EQ(bod(3, 0, 14, 14), btlacok2dov);
   // A flag on a free cell gets a black cross over the flag, which stays.

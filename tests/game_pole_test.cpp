@@ -49,7 +49,8 @@ TEST_F(Board, OkoloCountsOnlyNeighboursOnTheBoard) {
   deska(4, 3, 1);
   const struct {
     int x, y, ocekavano;
-  } pripady[] = {{0, 0, 3}, {3, 2, 3}, {3, 0, 3}, {0, 2, 3}, {1, 0, 5}, {0, 1, 5}, {3, 1, 5}, {2, 2, 5}, {1, 1, 8}, {2, 1, 8}};
+  } pripady[] = {{0, 0, 3}, {3, 2, 3}, {3, 0, 3}, {0, 2, 3}, {1, 0, 5},
+                 {0, 1, 5}, {3, 1, 5}, {2, 2, 5}, {1, 1, 8}, {2, 1, 8}};
   for (auto p : pripady) EXPECT_EQ(okolo(p.x, p.y), p.ocekavano) << p.x << "," << p.y;
 }
 
@@ -131,8 +132,8 @@ TEST_F(Board, OnlyTheThreeBoardsCountForARecord) {
     int w, h, miny;
     kategorie z, p, e;
   } pripady[] = {
-      {8, 8, 10, TRUE, FALSE, FALSE},   {8, 8, 11, FALSE, FALSE, FALSE},  {16, 16, 40, FALSE, TRUE, FALSE},
-      {30, 16, 99, FALSE, FALSE, TRUE}, {16, 30, 99, FALSE, FALSE, FALSE}, {10, 10, 30, FALSE, FALSE, FALSE},
+      {8, 8, 10, TRUE, FALSE, FALSE},    {8, 8, 11, FALSE, FALSE, FALSE},   {16, 16, 40, FALSE, TRUE, FALSE},
+      {30, 16, 99, FALSE, FALSE, TRUE},  {16, 30, 99, FALSE, FALSE, FALSE}, {10, 10, 30, FALSE, FALSE, FALSE},
       {16, 16, 39, FALSE, FALSE, FALSE},
   };
   for (auto c : pripady) {

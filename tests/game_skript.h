@@ -40,8 +40,8 @@ std::string dohry();
 // A left click on every free cell, which wins the game.
 std::string vyhraj(const deska& d);
 constexpr int DOMENUX = 375, ZNOVUX = 230, DIALOGY = 65;
-constexpr int KONECX = 605, KONECY = 460;           // the game's "Konec"
-constexpr int MENUKONECX = 300, MENUKONECY = 445;   // the main menu's "Konec"
+constexpr int KONECX = 605, KONECY = 460;          // the game's "Konec"
+constexpr int MENUKONECX = 300, MENUKONECY = 445;  // the main menu's "Konec"
 
 // Runs the script (with `time cas` before it) in a fresh folder holding the given last.cfg.
 beh hraj(const nastaveni& n, const std::string& script, long cas = 1000000000);

@@ -54,9 +54,10 @@ TEST(BoardDrag, SlidingOntoTheBoardWithTheButtonHeldStartsAHold) {
   int x, y;
   ASSERT_TRUE(d.najdi(-1, x, y));
   const int x0 = d.xok() + 15 * x, y0 = d.yok() + 15 * y;
-  auto b = hraj(nastaveni{}, dohry() + mys(100, 100) + "press left\nshot out.png\n" +
-                                 mys(d.stredx(x), d.stredy(y)) + "shot held.png\nrelease left\nshot up.png\n" +
-                                 klik(KONECX, KONECY) + klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY),
+  auto b = hraj(nastaveni{},
+                dohry() + mys(100, 100) + "press left\nshot out.png\n" + mys(d.stredx(x), d.stredy(y)) +
+                    "shot held.png\nrelease left\nshot up.png\n" + klik(KONECX, KONECY) + klik(DOMENUX, DIALOGY) +
+                    klik(MENUKONECX, MENUKONECY),
                 S);
   ASSERT_EQ(b.status, 0) << b.err;
   auto out = nacti(b.dir + "/out.png"), held = nacti(b.dir + "/held.png"), up = nacti(b.dir + "/up.png");

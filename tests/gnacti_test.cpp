@@ -12,10 +12,10 @@ namespace {
 constexpr long S = 1000000007;
 
 struct vstup {
-  const char* klavesy;    // script lines before Enter
-  std::string jmeno;      // the 30 bytes saved
-  std::string napsano;    // what the field shows at (210, 25) before Enter, from its first position
-  std::string tabulka;    // what the best-times row shows at (190, 200)
+  const char* klavesy;  // script lines before Enter
+  std::string jmeno;    // the 30 bytes saved
+  std::string napsano;  // what the field shows at (210, 25) before Enter, from its first position
+  std::string tabulka;  // what the best-times row shows at (190, 200)
 };
 
 std::string sp(int n) { return std::string(n, ' '); }
@@ -26,7 +26,7 @@ TEST(NameEntry, KeysMakeAName) {
   const vstup pripady[] = {
       {"", sp(29) + '\0', "", ""},  // Enter at once: 29 spaces, shown as an empty name
       {"type ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n", ABC29 + '\0', ABC29, ABC29},  // 29 at most
-      {"key 8\ntype ab\nkey 8\ntype c\n", "ac" + sp(27) + '\0', "ac", "ac"},      // Backspace empty, then after b
+      {"key 8\ntype ab\nkey 8\ntype c\n", "ac" + sp(27) + '\0', "ac", "ac"},        // Backspace empty, then after b
       {"type ABCDEFGHIJKLMNOPQRSTUVWXYZ012\nkey 8\ntype Z9\n", ABC29.substr(0, 28) + "Z" + '\0',
        ABC29.substr(0, 28) + "Z", ABC29.substr(0, 28) + "Z"},
       // A function key: a 0 byte that draws nothing but takes a place, then its scan code as a character;
@@ -39,8 +39,8 @@ TEST(NameEntry, KeysMakeAName) {
     n.sirka = n.vyska = 8, n.miny = 10;
     deska d = rozlozeni(S, 8, 8, 10);
     auto b = hraj(n,
-                  dohry() + vyhraj(d) + p.klavesy + "shot typed.png\nkey 13\n" + klik(DOMENUX, DIALOGY) + klik(300, 365) +
-                      "shot best.png\n" + klik(225, 430) + klik(MENUKONECX, MENUKONECY),
+                  dohry() + vyhraj(d) + p.klavesy + "shot typed.png\nkey 13\n" + klik(DOMENUX, DIALOGY) +
+                      klik(300, 365) + "shot best.png\n" + klik(225, 430) + klik(MENUKONECX, MENUKONECY),
                   S);
     ASSERT_EQ(b.status, 0) << p.klavesy << b.err;
     EXPECT_EQ(jmeno(soubor(b.dir + "/last.cfg"), 42), p.jmeno) << p.klavesy;

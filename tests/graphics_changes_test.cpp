@@ -13,9 +13,7 @@ using platform::box;
 
 namespace {
 
-std::vector<std::uint8_t> snimek() {
-  return {platform::framebuffer(), platform::framebuffer() + SCREEN_W * SCREEN_H};
-}
+std::vector<std::uint8_t> snimek() { return {platform::framebuffer(), platform::framebuffer() + SCREEN_W * SCREEN_H}; }
 
 bool uvnitr(const platform::changes& c, int x, int y) {
   for (int i = 0; i < c.count; ++i)
@@ -62,7 +60,7 @@ class Changes : public ::testing::Test {
 struct kresba {
   const char* jak;
   std::function<void()> kresli;
-  bool presne;  // the record is exactly the box of the changed pixels
+  bool presne;                            // the record is exactly the box of the changed pixels
   std::function<void()> predtim = [] {};  // drawn and taken before the call
 };
 void PrintTo(const kresba& k, std::ostream* os) { *os << k.jak; }
@@ -105,15 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
         kresba{"line_steep", [] { line(100, 300, 97, 200); }, true},
         kresba{"line_off_screen", [] { line(630, -5, 650, 10); }, false},
         kresba{"rectangle", [] { rectangle(200, 100, 400, 300); }, true},
-        kresba{"circle", [] { circle(320, 240, 30); }, true},
-        kresba{"circle_clipped", [] { circle(2, 477, 9); }, true},
+        kresba{"circle", [] { circle(320, 240, 30); }, true}, kresba{"circle_clipped", [] { circle(2, 477, 9); }, true},
         kresba{"floodfill", [] { setfillstyle(SOLID_FILL, YELLOW), floodfill(70, 70, BLACK); }, true,
                [] { setcolor(BLACK), rectangle(50, 60, 90, 80); }},
-        kresba{"floodfill_outside_the_frame", [] { setfillstyle(SOLID_FILL, YELLOW), floodfill(5, 5, BLACK); },
-               true, [] { setcolor(BLACK), rectangle(50, 60, 90, 80); }},
+        kresba{"floodfill_outside_the_frame", [] { setfillstyle(SOLID_FILL, YELLOW), floodfill(5, 5, BLACK); }, true,
+               [] { setcolor(BLACK), rectangle(50, 60, 90, 80); }},
         kresba{"text_8x8", [] { outtextxy(600, 470, "Konec"); }, false},
         kresba{"text_8x8_size_3", [] { settextstyle(DEFAULT_FONT, HORIZ_DIR, 3), outtextxy(10, 10, "Wy"); }, false},
-        kresba{"text_stroked", [] { settextstyle(COMPLEX_FONT, HORIZ_DIR, 4), outtextxy(200, 200, "Best times"); }, true},
+        kresba{"text_stroked", [] { settextstyle(COMPLEX_FONT, HORIZ_DIR, 4), outtextxy(200, 200, "Best times"); },
+               true},
         kresba{"outtext", [] { moveto(100, 100), outtext("ab"), outtext("cd"); }, false}),
     [](const auto& info) { return std::string(info.param.jak); });
 

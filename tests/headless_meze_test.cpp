@@ -41,11 +41,36 @@ constexpr long long TICK32_MS = (4294967296LL * 10000000 / 182) / 1000;
 
 TEST(HeadlessLimits, MalformedOrUnrepresentableLinesStopBeforeAnythingRuns) {
   const char* lines[] = {
-      "key 13 x", "key 13x", "key 13 1.5", "key +13", "key 0x0d", "key 13 -1", "key 256 1",
-      "time -1", "time 9223372036854775808", "time 1e9", "time 5 6", "time +5", "time",
-      "wait 1000000000001", "wait 99999999999999999999", "wait 1.5", "wait 5 ms", "wait -0x1", "wait",
-      "move 1 2 3", "move 1x 2", "move 2147483648 0", "move 0 -2147483649", "move 1.0 2",
-      "press left right", "release", "close now", "nofont x", "nomouse 1", "shot a b",
+      "key 13 x",
+      "key 13x",
+      "key 13 1.5",
+      "key +13",
+      "key 0x0d",
+      "key 13 -1",
+      "key 256 1",
+      "time -1",
+      "time 9223372036854775808",
+      "time 1e9",
+      "time 5 6",
+      "time +5",
+      "time",
+      "wait 1000000000001",
+      "wait 99999999999999999999",
+      "wait 1.5",
+      "wait 5 ms",
+      "wait -0x1",
+      "wait",
+      "move 1 2 3",
+      "move 1x 2",
+      "move 2147483648 0",
+      "move 0 -2147483649",
+      "move 1.0 2",
+      "press left right",
+      "release",
+      "close now",
+      "nofont x",
+      "nomouse 1",
+      "shot a b",
   };
   for (const char* l : lines) {
     // The faulty line comes third, after a comment and a blank line.
@@ -58,8 +83,8 @@ TEST(HeadlessLimits, MalformedOrUnrepresentableLinesStopBeforeAnythingRuns) {
 
 TEST(HeadlessLimits, TheExtremesOfEveryNumberAreAccepted) {
   const char* lines[] = {
-      "time 0", "time 9223372036854775807", "time 5294967296", "wait 1000000000000", "wait 0",
-      "key 0 255", "key 65\t66", "move -2147483648 2147483647", "move -5 700",
+      "time 0",     "time 9223372036854775807",    "time 5294967296", "wait 1000000000000", "wait 0", "key 0 255",
+      "key 65\t66", "move -2147483648 2147483647", "move -5 700",
   };
   for (const char* l : lines) {
     auto b = spust(std::string(l) + "\nclose\n");
@@ -83,8 +108,8 @@ TEST(HeadlessLimits, TheGameClockCountsAcrossEveryWrapOfTheTimer) {
   // passes 2^31 or 2^32 during it, or long after: the read-out is the same.
   auto at = [](long long wait_ms) {
     return spust("wait " + std::to_string(wait_ms) + "\n" + PROMPT_KEY + dohry() +
-                                 "wait 2500\nshot a.png\nwait 3000\nshot b.png\n" + klik(KONECX, KONECY) +
-                                 klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY));
+                 "wait 2500\nshot a.png\nwait 3000\nshot b.png\n" + klik(KONECX, KONECY) + klik(DOMENUX, DIALOGY) +
+                 klik(MENUKONECX, MENUKONECY));
   };
   auto ref = at(0);
   ASSERT_EQ(ref.status, 0) << ref.err;

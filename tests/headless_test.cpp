@@ -12,8 +12,8 @@ using testy::spustcisty;
 
 TEST(Headless, MalformedLinesStopWithTheirLineNumberAndStatusTwo) {
   const char* scripts[] = {
-      "move 1\n", "press up\n", "key 256\n", "key\n", "wait -3\n", "jump 1 2\n",
-      "move 1 2\nnomouse\n", "shot\n", "time x\n",
+      "move 1\n",   "press up\n",          "key 256\n", "key\n",    "wait -3\n",
+      "jump 1 2\n", "move 1 2\nnomouse\n", "shot\n",    "time x\n",
   };
   for (const char* s : scripts) {
     auto b = spustcisty(std::string("# comment\n\n") + s);

@@ -62,8 +62,8 @@ TEST(InfoMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
 
 TEST(InfoMenu, LightsOnlyTheEntryStrictlyUnderThePointer) {
   const std::vector<testy::najeti> pripady = {
-      {150, 71, 1}, {150, 77, 1}, {91, 74, 1}, {199, 74, 1},  // just inside
-      {150, 70, 0}, {150, 78, 0}, {90, 74, 0}, {200, 74, 0},  // top row, underline row, end columns
+      {150, 71, 1},  {150, 77, 1},  {91, 74, 1},   {199, 74, 1},  // just inside
+      {150, 70, 0},  {150, 78, 0},  {90, 74, 0},   {200, 74, 0},  // top row, underline row, end columns
       {150, 114, 2}, {179, 154, 3}, {180, 154, 0}, {169, 194, 4}, {170, 194, 0}, {150, 100, 0},
   };
   auto b = spust(testy::najezdy(pripady));

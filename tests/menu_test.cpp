@@ -25,13 +25,13 @@ TEST(Menu, DrawsSixRaisedButtonsWithBlackLabels) {
   ASSERT_TRUE(s.ok());
   for (int y1 : {20, 100, 180, 260, 340, 420}) {
     int y2 = y1 + 50;
-    EXPECT_EQ(s.at(200, y1), 7);   // top/left edge
-    EXPECT_EQ(s.at(400, y1), 0);   // right edge wins the corner
-    EXPECT_EQ(s.at(200, y2), 0);   // bottom edge wins the corner
+    EXPECT_EQ(s.at(200, y1), 7);  // top/left edge
+    EXPECT_EQ(s.at(400, y1), 0);  // right edge wins the corner
+    EXPECT_EQ(s.at(200, y2), 0);  // bottom edge wins the corner
     EXPECT_EQ(s.at(300, y2), 0);
     EXPECT_EQ(s.at(201, y1 + 1), 8);  // face
     EXPECT_EQ(barvapopisku(s, y1), 0);
-    EXPECT_EQ(s.at(199, y1), 0);   // background outside
+    EXPECT_EQ(s.at(199, y1), 0);  // background outside
   }
 }
 
@@ -57,7 +57,8 @@ TEST(Menu, HitBoxesAreStrict) {
 }
 
 TEST(Menu, PressShowsThePressedButtonAndDraggingOffRaisesIt) {
-  auto b = spustcisty("move 300 445\npress left\nshot down.png\nmove 300 400\nshot off.png\nrelease left\nshot up.png\n");
+  auto b =
+      spustcisty("move 300 445\npress left\nshot down.png\nmove 300 400\nshot off.png\nrelease left\nshot up.png\n");
   auto down = nacti(b.dir + "/down.png"), off = nacti(b.dir + "/off.png");
   ASSERT_TRUE(down.ok() && off.ok());
   EXPECT_EQ(down.at(200, 420), 0);  // pressed: top/left edge black
@@ -81,7 +82,8 @@ TEST(Menu, DragFromAnotherButtonOntoKonecChoosesKonec) {
 
 TEST(Menu, DragUpFromKonecOntoBarvyPressesBarvyAndChoosesIt) {
   // Barvy lies higher up the column than Konec, so the next poll presses it.
-  auto b = spustcisty("move 300 445\npress left\nmove 300 285\nshot drag.png\nrelease left\nmove 600 450\nshot c.png\n");
+  auto b =
+      spustcisty("move 300 445\npress left\nmove 300 285\nshot drag.png\nrelease left\nmove 600 450\nshot c.png\n");
   auto drag = nacti(b.dir + "/drag.png"), c = nacti(b.dir + "/c.png");
   ASSERT_TRUE(drag.ok() && c.ok());
   EXPECT_EQ(drag.at(200, 260), 0);  // Barvy pressed

@@ -49,8 +49,12 @@ TEST_F(Mouse, ButtonsCountOnlyWhenHeldAlone) {
     std::int16_t word;
     int left, right;
   } cases[] = {
-      {0, 0, 0}, {md::LEFT, 1, 0}, {md::RIGHT, 0, 1}, {md::LEFT | md::RIGHT, 0, 0},
-      {md::LEFT | md::MIDDLE, 0, 0}, {md::MIDDLE, 0, 0},
+      {0, 0, 0},
+      {md::LEFT, 1, 0},
+      {md::RIGHT, 0, 1},
+      {md::LEFT | md::RIGHT, 0, 0},
+      {md::LEFT | md::MIDDLE, 0, 0},
+      {md::MIDDLE, 0, 0},
   };
   for (auto c : cases) {
     md::feed_buttons(c.word);

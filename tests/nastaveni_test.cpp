@@ -23,7 +23,9 @@ struct deska {
   int w, h, m;
   bool operator==(const deska&) const = default;
 };
-std::ostream& operator<<(std::ostream& o, const deska& d) { return o << d.w << " x " << d.h << ", " << d.m << " mines"; }
+std::ostream& operator<<(std::ostream& o, const deska& d) {
+  return o << d.w << " x " << d.h << ", " << d.m << " mines";
+}
 
 // Starts with last.cfg holding this board, opens the settings screen and runs the lines.
 testy::beh behnastaveni(deska d, const std::string& radky) {
@@ -102,17 +104,20 @@ TEST(SettingsScreen, DrawsHeadingRowsButtonsAndValues) {
   struct {
     int x, y;
     const char* t;
-  } radky[] = {{50, 95, "Amat\x82r (pole 8*8 - 10 min)"}, {48, 133, "Pokrocily (pole 16*16 - 40 min)"},
-               {48, 173, "Expert (pole 16*30 - 99 min)"}, {278, 213, "Vlastn\xA1"},
-               {63, 253, "Pocet min"},                    {65, 293, "Sirka pole"},
+  } radky[] = {{50, 95, "Amat\x82r (pole 8*8 - 10 min)"},
+               {48, 133, "Pokrocily (pole 16*16 - 40 min)"},
+               {48, 173, "Expert (pole 16*30 - 99 min)"},
+               {278, 213, "Vlastn\xA1"},
+               {63, 253, "Pocet min"},
+               {65, 293, "Sirka pole"},
                {65, 333, "Vyska pole"}};
   for (const auto& r : radky) EXPECT_TRUE(text(s, r.x, r.y, r.t, DARKGRAY, BLACK)) << r.t;
   struct {
     int x1, y1, x2, y2;
     const char* t;
-  } tlacitka[] = {{500, 90, 540, 110, "O.K."},  {500, 130, 540, 150, "O.K."}, {500, 170, 540, 190, "O.K."},
-                  {480, 250, 500, 270, "-"},    {540, 250, 560, 270, "+"},    {480, 290, 500, 310, "-"},
-                  {540, 290, 560, 310, "+"},    {480, 330, 500, 350, "-"},    {540, 330, 560, 350, "+"},
+  } tlacitka[] = {{500, 90, 540, 110, "O.K."}, {500, 130, 540, 150, "O.K."}, {500, 170, 540, 190, "O.K."},
+                  {480, 250, 500, 270, "-"},   {540, 250, 560, 270, "+"},    {480, 290, 500, 310, "-"},
+                  {540, 290, 560, 310, "+"},   {480, 330, 500, 350, "-"},    {540, 330, 560, 350, "+"},
                   {300, 400, 340, 420, "O.K."}};
   for (const auto& t : tlacitka) {
     EXPECT_TRUE(zvednutetlacitko(s, t.x1, t.y1, t.x2, t.y2)) << t.x1 << ", " << t.y1;
@@ -138,8 +143,8 @@ TEST(SettingsScreen, APresetAppliesItsBoardAtOnce) {
 }
 
 TEST(SettingsScreen, APresetSlidOffBeforeTheReleaseAppliesNothing) {
-  auto b = behnastaveni(VYCHOZI, "move 520 100\npress left\nshot down.png\nmove 520 130\nrelease left\nshot up.png\n" + OK +
-                                     KONEC);
+  auto b = behnastaveni(
+      VYCHOZI, "move 520 100\npress left\nshot down.png\nmove 520 130\nrelease left\nshot up.png\n" + OK + KONEC);
   EXPECT_EQ(ulozena(b), VYCHOZI);
   auto down = nacti(b.dir + "/down.png"), up = nacti(b.dir + "/up.png");
   EXPECT_TRUE(zamacknutetlacitko(down, 500, 90, 540, 110));
@@ -181,8 +186,9 @@ TEST(SettingsScreen, AHeldStepRepeatsAfter250msAndThenEvery60ms) {
 }
 
 TEST(SettingsScreen, TheDisplayFollowsEveryStepWhileTheButtonIsDown) {
-  auto b = behnastaveni(VYCHOZI, "move 550 300\npress left\nwait 80\nshot a.png\nwait 200\nshot b.png\nrelease left\n"
-                                 "shot c.png\n");
+  auto b = behnastaveni(VYCHOZI,
+                        "move 550 300\npress left\nwait 80\nshot a.png\nwait 200\nshot b.png\nrelease left\n"
+                        "shot c.png\n");
   auto a = nacti(b.dir + "/a.png"), bb = nacti(b.dir + "/b.png"), c = nacti(b.dir + "/c.png");
   EXPECT_TRUE(hodnoty(a, {11, 10, 30}));
   EXPECT_TRUE(zamacknutetlacitko(a, 540, 290, 560, 310));
@@ -195,14 +201,15 @@ TEST(SettingsScreen, TheDisplayFollowsEveryStepWhileTheButtonIsDown) {
 TEST(SettingsScreen, SlidingOffAHeldStepperStopsItAfterOneMoreStep) {
   // Steps at the press and after 250 ms; the pointer leaves at 280 ms, during
   // the repeat of 310 ms, which still steps.
-  auto b = behnastaveni(VYCHOZI, "move 550 260\npress left\nwait 260\nmove 600 260\nwait 500\nshot s.png\nrelease left\n" +
-                                     OK + KONEC);
+  auto b = behnastaveni(
+      VYCHOZI, "move 550 260\npress left\nwait 260\nmove 600 260\nwait 500\nshot s.png\nrelease left\n" + OK + KONEC);
   EXPECT_EQ(ulozena(b), (deska{10, 10, 33}));
   EXPECT_TRUE(zvednutetlacitko(nacti(b.dir + "/s.png"), 540, 250, 560, 270));
 }
 
 TEST(SettingsScreen, ARefusedStepStillPressesTheButton) {
-  auto b = behnastaveni({10, 10, 1}, "move 490 260\npress left\nwait 100\nshot s.png\nrelease left\nwait 300\n" + OK + KONEC);
+  auto b = behnastaveni({10, 10, 1},
+                        "move 490 260\npress left\nwait 100\nshot s.png\nrelease left\nwait 300\n" + OK + KONEC);
   auto s = nacti(b.dir + "/s.png");
   EXPECT_TRUE(zamacknutetlacitko(s, 480, 250, 500, 270));
   EXPECT_TRUE(hodnoty(s, {10, 10, 1}));

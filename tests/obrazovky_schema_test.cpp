@@ -30,8 +30,9 @@ const schema S;
 
 std::string soubor(const schema& s) {
   std::string f = kontrola::vestavene();
-  const int barvy[18] = {s.pozadi, s.vtext,  s.ztext,  s.nadpis,  s.filldov,  s.ok1dov,   s.ok2dov,   s.fillven,  s.ok1ven,
-                         s.ok2ven,  s.cisla[0], s.cisla[1], s.cisla[2], s.cisla[3], s.cisla[4], s.cisla[5], s.cisla[6], s.cisla[7]};
+  const int barvy[18] = {s.pozadi,   s.vtext,    s.ztext,    s.nadpis,   s.filldov,  s.ok1dov,
+                         s.ok2dov,   s.fillven,  s.ok1ven,   s.ok2ven,   s.cisla[0], s.cisla[1],
+                         s.cisla[2], s.cisla[3], s.cisla[4], s.cisla[5], s.cisla[6], s.cisla[7]};
   for (int i = 0; i < 18; ++i) kontrola::nastavcislo(f, 2 * i, barvy[i]);
   return f;
 }
@@ -87,8 +88,8 @@ struct tlacmenu {
   int y1;
   const char* text;
 };
-const tlacmenu tlacitkamenu[6] = {{20, "Nova hra"},  {100, "Nastaveni"},  {180, "Informace"},
-                                  {260, "Barvy"},    {340, "Best times"}, {420, "Konec"}};
+const tlacmenu tlacitkamenu[6] = {{20, "Nova hra"}, {100, "Nastaveni"},  {180, "Informace"},
+                                  {260, "Barvy"},   {340, "Best times"}, {420, "Konec"}};
 
 void hlavnimenu() {
   smaz();
@@ -97,9 +98,9 @@ void hlavnimenu() {
 }
 
 // The colours menu; lit is the entry drawn in the selected text colour, 0 for none.
-const char* const polozkybarev[7] = {"Vymacknute tlacitko", "Zamacknute tlacitko", "Barva pozadi",
-                                     "Barva cisel udavajicich pocet okolnich min", "Barva textu",
-                                     "Nastavit puvodni", "ZPET"};
+const char* const polozkybarev[7] = {
+    "Vymacknute tlacitko", "Zamacknute tlacitko", "Barva pozadi", "Barva cisel udavajicich pocet okolnich min",
+    "Barva textu",         "Nastavit puvodni",    "ZPET"};
 void menubarev(int lit = 0) {
   smaz();
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -137,8 +138,8 @@ void trojradek(const char* nadpis, const std::vector<const char*>& popisky, cons
   tlacitko(450, 400, 500, 420, 455, 405, "Zpet");
   paleta();
 }
-const std::vector<const char*> popiskytlacitek = {"Levy a horni okraj: ", "Pravy a dolni okraj: ", "Vypln tlacitka: ",
-                                                  "Barva textu (const): "};
+const std::vector<const char*> popiskytlacitek = {
+    "Levy a horni okraj: ", "Pravy a dolni okraj: ", "Vypln tlacitka: ", "Barva textu (const): "};
 
 // The information menu; lit as above.
 void infomenu(int lit = 0) {
@@ -207,7 +208,8 @@ TEST(ScreensInAScheme, ThreeRowEditors) {
 }
 
 TEST(ScreensInAScheme, BackgroundEditor) {
-  auto b = spust(dobarev + klik(60, 154) + mys(600, 450) + "shot e.png\n" + mys(125, 410) + "press left\nshot ok.png\n");
+  auto b =
+      spust(dobarev + klik(60, 154) + mys(600, 450) + "shot e.png\n" + mys(125, 410) + "press left\nshot ok.png\n");
   smaz();
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   text(200, 1, S.nadpis, "Barvy - \"barva pozadi\"");
@@ -225,8 +227,8 @@ TEST(ScreensInAScheme, BackgroundEditor) {
 }
 
 TEST(ScreensInAScheme, DigitEditor) {
-  auto b = spust(dobarev + klik(60, 204) + mys(600, 450) + "shot e.png\n" + klik(430, 255) + mys(600, 450) +
-                 "shot z.png\n");
+  auto b =
+      spust(dobarev + klik(60, 204) + mys(600, 450) + "shot e.png\n" + klik(430, 255) + mys(600, 450) + "shot z.png\n");
   for (int zmacknuty : {0, 8}) {
     smaz();
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
@@ -254,7 +256,8 @@ TEST(ScreensInAScheme, DigitEditor) {
 }
 
 TEST(ScreensInAScheme, RestoreDialogOverTheColoursMenu) {
-  auto b = spust(dobarev + klik(60, 304) + mys(600, 450) + "shot d.png\n" + mys(390, 170) + "press left\nshot zpet.png\n");
+  auto b =
+      spust(dobarev + klik(60, 304) + mys(600, 450) + "shot d.png\n" + mys(390, 170) + "press left\nshot zpet.png\n");
   menubarev();
   tlacitko(180, 100, 460, 200, 189, 115, "Opravdu nastavit puvodni barvy?");
   tlacitko(220, 160, 280, 180, 225, 165, " O.K.");
@@ -299,7 +302,8 @@ TEST(ScreensInAScheme, TextScreensKeepTheirFixedBodyColour) {
       {154, "Credits", 320, {}, {}},
   };
   for (const auto& c : pripady) {
-    auto b = spust(doinfa + klik(150, c.y) + mys(600, 300) + "shot t.png\n" + mys(320, 430) + "press left\nshot p.png\n");
+    auto b =
+        spust(doinfa + klik(150, c.y) + mys(600, 300) + "shot t.png\n" + mys(320, 430) + "press left\nshot p.png\n");
     const snimek t = testy::nacti(b.dir + "/t.png"), p = testy::nacti(b.dir + "/p.png");
     smaz();
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);

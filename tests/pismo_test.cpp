@@ -70,9 +70,9 @@ TEST(Glyphs, TypedCodesShowTheConsoleFontsGlyphsOfTheirCharacters) {
     int code;
     std::uint32_t u;  // 0: ask iconv
   } cases[] = {
-      {'a', 0}, {'e', 0}, {'o', 0}, {'Z', 0}, {0x82, 0}, {0xA1, 0},  // é, í
-      {0x9F, 0}, {0xFD, 0}, {0xD8, 0},                            // č, ř, ě typed in a name
-      {0xBA, 0}, {0xCD, 0},                                       // ║ and ═, not │ and ─
+      {'a', 0},     {'e', 0},     {'o', 0},     {'Z', 0},     {0x82, 0},    {0xA1, 0},  // é, í
+      {0x9F, 0},    {0xFD, 0},    {0xD8, 0},                                            // č, ř, ě typed in a name
+      {0xBA, 0},    {0xCD, 0},                                                          // ║ and ═, not │ and ─
       {16, 0x25B6}, {17, 0x25C0}, {27, 0x2190}, {30, 0x25B2}, {31, 0x25BC}, {26, 0x2192}, {24, 0x2191},
   };
   std::string keys = "key";

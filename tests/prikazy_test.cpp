@@ -53,8 +53,10 @@ pid_t startuj(const std::string& dir, const spusteni& s, const std::string& out,
   if (in < 0 || o < 0 || e < 0) _exit(126);
   dup2(in, 0), dup2(o, 1), dup2(e, 2);
   for (const auto& [name, value] : s.env) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
   std::vector<char*> argv{const_cast<char*>(GAME_BINARY)};
   for (const std::string& a : s.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -81,7 +83,8 @@ vysledek spust(const std::string& dir, const spusteni& s) {
 
 // No display at all: a window would fail with status 1, so a status of 0 or
 // 2 shows that none was tried.
-const prostredi bez_displeje{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+const prostredi bez_displeje{
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
 
 struct pripad {
   const char* jak;
@@ -170,7 +173,8 @@ TEST_P(UserFolder, IsMadeForThePlayerAloneAndEntered) {
   ASSERT_EQ(mkdir(start.c_str(), 0755), 0);
   ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
   prostredi env{{"HOME", home}, {"SDL_VIDEODRIVER", "dummy"}, {"DISPLAY", std::nullopt}};
-  env["XDG_DATA_HOME"] = p.xdg ? std::optional<std::string>((p.xdg_absolutni ? root + "/" : "") + *p.xdg) : std::nullopt;
+  env["XDG_DATA_HOME"] =
+      p.xdg ? std::optional<std::string>((p.xdg_absolutni ? root + "/" : "") + *p.xdg) : std::nullopt;
   const std::string folder = root + "/" + p.ocekavana;
 
   int master = -1;
@@ -207,8 +211,9 @@ TEST(UserFolderFailure, AFileInTheWayEndsWithOneLineAndStatus1) {
       rmdir((root + "/data").c_str());
       testy::zapis(root + "/data", "");
     }
-    const vysledek v = spust(root, {{"--user-folder"},
-                                    {{"XDG_DATA_HOME", root + "/data"}, {"SDL_VIDEODRIVER", "dummy"}, {"DISPLAY", std::nullopt}}});
+    const vysledek v =
+        spust(root, {{"--user-folder"},
+                     {{"XDG_DATA_HOME", root + "/data"}, {"SDL_VIDEODRIVER", "dummy"}, {"DISPLAY", std::nullopt}}});
     EXPECT_EQ(v.status, 1) << kde;
     EXPECT_EQ(v.err, "pastolovina: cannot use the folder " + root + "/data/pastolovina: Not a directory\n") << kde;
     EXPECT_EQ(testy::soubor(root + "/last.cfg"), "") << kde;

@@ -65,9 +65,7 @@ std::set<std::string> soubory(const std::string& dir) {
   return jmena;
 }
 
-void zapis(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void zapis(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 beh spust(const std::string& script, std::string dir) {
   if (dir.empty()) dir = novyadresar();
@@ -117,7 +115,8 @@ std::string klik(int x, int y, const char* tlacitko) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
       if (s.at(x, y) != pastolovina::platform::pixel(x, y)) {
-        if (n++ < 5) kde << " (" << x << "," << y << "): " << s.at(x, y) << " not " << int(pastolovina::platform::pixel(x, y));
+        if (n++ < 5)
+          kde << " (" << x << "," << y << "): " << s.at(x, y) << " not " << int(pastolovina::platform::pixel(x, y));
       }
   if (n == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << n << " pixels differ:" << kde.str();

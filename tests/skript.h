@@ -12,10 +12,10 @@
 namespace testy {
 
 struct beh {
-  int status;        // exit status of pastolovina-headless
-  std::string out;   // standard output
-  std::string err;   // standard error
-  std::string dir;   // the folder it ran in (screenshots and last.cfg are there)
+  int status;       // exit status of pastolovina-headless
+  std::string out;  // standard output
+  std::string err;  // standard error
+  std::string dir;  // the folder it ran in (screenshots and last.cfg are there)
 };
 
 // A new empty folder under the system's temporary folder.
@@ -68,8 +68,8 @@ std::string vystup(const std::string& cmd);
 // still runs after the given seconds (it is then killed).
 int dockej(int pid, int sekundy);
 
-std::string soubor(const std::string& path);                     // whole file, binary
-std::set<std::string> soubory(const std::string& dir);           // names in a folder but the runner's own files
+std::string soubor(const std::string& path);                    // whole file, binary
+std::set<std::string> soubory(const std::string& dir);          // names in a folder but the runner's own files
 void zapis(const std::string& path, const std::string& bytes);  // write whole file
 
 }  // namespace testy

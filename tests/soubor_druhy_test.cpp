@@ -57,11 +57,11 @@ void soubor(const std::string& cesta, hrac h, mode_t mode = 0640) {
 testy::beh spust(const std::string& dir, bool obycejny) {
   testy::zapis(dir + "/script.txt", KONEC);
   const std::string jako = obycejny && root() ? "setpriv --reuid 65534 --regid 65534 --clear-groups " : "";
-  const std::string cmd = "cd '" + dir + "/hra' && timeout 20 " + jako + "'" HEADLESS_BINARY
-                          "' ../script.txt > ../stdout.txt 2> ../stderr.txt";
+  const std::string cmd = "cd '" + dir + "/hra' && timeout 20 " + jako +
+                          "'" HEADLESS_BINARY "' ../script.txt > ../stdout.txt 2> ../stderr.txt";
   const int rc = std::system(cmd.c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, testy::soubor(dir + "/stdout.txt"),
-          testy::soubor(dir + "/stderr.txt"), dir};
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, testy::soubor(dir + "/stdout.txt"), testy::soubor(dir + "/stderr.txt"),
+          dir};
 }
 
 std::set<std::string> obsah(const std::string& dir) {
@@ -103,8 +103,8 @@ const pripad pripady[] = {
      },
      "roura", 0, true, false},
     {"a FIFO without a reader", false, false,
-     [](const std::string& hra, hrac) { return mkfifo((hra + "/last.cfg").c_str(), 0600) == 0; }, "last.cfg", 1,
-     false, false},
+     [](const std::string& hra, hrac) { return mkfifo((hra + "/last.cfg").c_str(), 0600) == 0; }, "last.cfg", 1, false,
+     false},
     {"a symbolic link to a device", false, false,
      [](const std::string& hra, hrac) {
        // Root gets a null device of its own, so that a save that replaced it
@@ -147,7 +147,8 @@ const pripad pripady[] = {
 };
 
 struct stav {
-  struct stat odkaz {}, cil {};
+  struct stat odkaz {
+  }, cil{};
 };
 
 stav zjisti(const std::string& hra, const char* cil) {
@@ -191,8 +192,10 @@ TEST(SettingsFileKinds, TheSaveKeepsTheFileWhatItIs) {
     EXPECT_EQ(po.cil.st_uid, pred.cil.st_uid);
     EXPECT_EQ(po.cil.st_gid, pred.cil.st_gid);
     EXPECT_EQ(po.cil.st_nlink, pred.cil.st_nlink);
-    if (!S_ISCHR(pred.cil.st_mode)) EXPECT_EQ(po.cil.st_ino != pred.cil.st_ino, p.nahrazeno);
-    else EXPECT_EQ(po.cil.st_rdev, pred.cil.st_rdev);
+    if (!S_ISCHR(pred.cil.st_mode))
+      EXPECT_EQ(po.cil.st_ino != pred.cil.st_ino, p.nahrazeno);
+    else
+      EXPECT_EQ(po.cil.st_rdev, pred.cil.st_rdev);
     EXPECT_EQ(obsah(hra), jmena) << "nothing left behind";
     if (roura) {
       // Loading took nothing from the FIFO, so the built-in values went into it.

@@ -17,8 +17,8 @@
 
 #include "colours/schema.h"
 #include "fuzz/kontrola.h"
-#include "records/rekordy.h"
 #include "platform/files.h"
+#include "records/rekordy.h"
 #include "records/soubor.h"
 #include "skript.h"
 
@@ -69,8 +69,8 @@ std::string precti(int fd) {
 
 struct konec {
   bool zabit;
-  int status;        // 10 when save returned, as after a save that went well
-  std::string out;   // what it printed
+  int status;       // 10 when save returned, as after a save that went well
+  std::string out;  // what it printed
   std::string volani;
 };
 
@@ -146,7 +146,8 @@ class SettingsSave : public ::testing::Test {
   }
   // The second link still names the same file; the group is still the file's.
   void spojeno(druh d) const {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (d == druh::skupina) {
       ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &a), 0);
       EXPECT_EQ(a.st_gid, JINASKUPINA);
@@ -230,8 +231,10 @@ TEST_F(SettingsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
       const bool uklid = v == "opendir" || v == "unlink leftover";
       const bool ulozeno = i > hotovo && d != druh::sodkazem;
       for (bool zabit : {true, false}) {
-        SCOPED_TRACE(std::string(d == druh::sam ? "alone" : d == druh::skupina ? "in another group" : "with a second link") + ", call " + std::to_string(i + 1) +
-                     " " + v + (zabit ? " killed" : " failing"));
+        SCOPED_TRACE(std::string(d == druh::sam       ? "alone"
+                                 : d == druh::skupina ? "in another group"
+                                                      : "with a second link") +
+                     ", call " + std::to_string(i + 1) + " " + v + (zabit ? " killed" : " failing"));
         znovu(d);
         auto k = uloz(dir, {static_cast<int>(i + 1), zabit, chyba});
         if (zabit) {
@@ -281,7 +284,8 @@ TEST_F(SettingsSave, ARenameRefusedAsBusyWritesTheFileInPlace) {
   const std::size_t rename = kde(volani, "rename");
   ASSERT_LT(rename, volani.size());
   znovu(druh::sam);
-  struct stat pred {}, po {};
+  struct stat pred {
+  }, po{};
   ASSERT_EQ(stat((dir + "/last.cfg").c_str(), &pred), 0);
   auto k = uloz(dir, {static_cast<int>(rename + 1), false, EBUSY});
   EXPECT_EQ(k.status, 10);

@@ -69,9 +69,9 @@ TEST_F(SettingsImage, BuiltInValuesMakeTheKnownFile) {
 
 TEST_F(SettingsImage, EveryFieldLandsInItsOwnVariable) {
   nacti(jiny());
-  const std::int16_t barvy[] = {bpozadi, bvtext, bztext, bnadpis, bfilltlacdov, btlacok1dov,
-                                btlacok2dov, bfilltlacven, btlacok1ven, btlacok2ven, jedna, dva,
-                                tri, ctyri, pet, sest, sedm, osm};
+  const std::int16_t barvy[] = {bpozadi,     bvtext,       bztext,      bnadpis,     bfilltlacdov, btlacok1dov,
+                                btlacok2dov, bfilltlacven, btlacok1ven, btlacok2ven, jedna,        dva,
+                                tri,         ctyri,        pet,         sest,        sedm,         osm};
   const std::int16_t ocekavane[] = {5, 14, 12, 4, 7, 15, 8, 1, 9, 2, 11, 13, 6, 3, 10, 0, 12, 14};
   for (int i = 0; i < 18; ++i) EXPECT_EQ(barvy[i], ocekavane[i]) << "colour " << i;
   EXPECT_EQ(vsirkapole, 30);
@@ -102,13 +102,15 @@ TEST_F(SettingsImage, ABoardTheScreenCouldNotMakeFallsBackToTheBuiltInBoard) {
   struct pripad {
     int w, h, m;
     bool plati;
-  } pripady[] = {
-      {40, 25, 999, true}, {40, 25, 1000, false}, {1, 2, 1, true},    {1, 1, 1, false},
-      {0, 10, 5, false},   {41, 10, 30, false},   {10, 25, 30, true}, {10, 26, 30, false},
-      {10, 0, 5, false},   {8, 8, 63, true},      {8, 8, 64, false},  {8, 8, 0, false},
-      {8, 8, 1, true},     {-1, 10, 30, false},   {16, 16, -40, false}, {8, 8, 65535, false},
-      {2, 2, 30, false},  // a sensible width and height with an impossible mine count: all three go
-  };
+  } pripady
+      [] =
+          {
+              {40, 25, 999, true}, {40, 25, 1000, false}, {1, 2, 1, true},      {1, 1, 1, false},
+              {0, 10, 5, false},   {41, 10, 30, false},   {10, 25, 30, true},   {10, 26, 30, false},
+              {10, 0, 5, false},   {8, 8, 63, true},      {8, 8, 64, false},    {8, 8, 0, false},
+              {8, 8, 1, true},     {-1, 10, 30, false},   {16, 16, -40, false}, {8, 8, 65535, false},
+              {2, 2, 30, false},  // a sensible width and height with an impossible mine count: all three go
+          };
   for (const pripad& p : pripady) {
     std::string s = vestavene();
     nastavcislo(s, 36, p.w);

@@ -20,9 +20,9 @@ class Buttons : public ::testing::Test {
   }
   void TearDown() override { vychozibarvy(); }
   void expect_button(int face, int ok1, int ok2) {
-    EXPECT_EQ(pixel(10, 20), ok1);   // top-left corner
-    EXPECT_EQ(pixel(30, 20), ok2);   // top-right corner: right edge drawn last
-    EXPECT_EQ(pixel(10, 40), ok2);   // bottom-left corner: bottom edge drawn last
+    EXPECT_EQ(pixel(10, 20), ok1);  // top-left corner
+    EXPECT_EQ(pixel(30, 20), ok2);  // top-right corner: right edge drawn last
+    EXPECT_EQ(pixel(10, 40), ok2);  // bottom-left corner: bottom edge drawn last
     EXPECT_EQ(pixel(30, 40), ok2);
     EXPECT_EQ(pixel(20, 20), ok1);
     EXPECT_EQ(pixel(10, 30), ok1);

@@ -83,8 +83,9 @@ void spustx() {
   ASSERT_GT(xvfb, 0) << "Xvfb did not start";
   // Without key bindings: Debian's default runs a screenshot tool on PrintScreen.
   const std::string rc = testy::novyadresar() + "/rc.xml";
-  testy::zapis(rc, "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
-                   "<keyboard></keyboard></openbox_config>\n");
+  testy::zapis(rc,
+               "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+               "<keyboard></keyboard></openbox_config>\n");
   wm = fork();
   if (wm == 0) {
     setenv("DISPLAY", displej.c_str(), 1);
@@ -274,19 +275,21 @@ TEST_P(KeptState, OpensAsTheFileSaysAndKeepsHowItWasLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, KeptState,
-    ::testing::Values(
-        ulozenystav{"missing", nullptr, OPENING, DEFAULT_STATE.c_str()},
-        ulozenystav{"scale_1", "scale=1\nfullscreen=0\n", {640, 480}, "scale=1\nfullscreen=0\n"},
-        ulozenystav{"scale_2_with_comments_kept_as_it_is", "# kept\r\n\r\nscale=2\r\nnewer=key\r\n", {1280, 960},
-                    "# kept\r\n\r\nscale=2\r\nnewer=key\r\n"},
-        ulozenystav{"too_big_for_the_desktop", "scale=9\n", OPENING, DEFAULT_STATE.c_str()},
-        ulozenystav{"full_screen", "scale=1\nfullscreen=1\n", {0, 0}, "scale=1\nfullscreen=1\n"},
-        ulozenystav{"damaged_value", "scale=1\nfullscreen=2\n", OPENING, DEFAULT_STATE.c_str()},
-        ulozenystav{"damaged_key_twice", "scale=1\nscale=1\n", OPENING, DEFAULT_STATE.c_str()},
-        ulozenystav{"damaged_no_equals", "scale 1\n", OPENING, DEFAULT_STATE.c_str()},
-        ulozenystav{"damaged_zero", "scale=0\n", OPENING, DEFAULT_STATE.c_str()},
-        ulozenystav{"damaged_huge_number", "scale=99999999999999999999\n", OPENING, DEFAULT_STATE.c_str()},
-        ulozenystav{"damaged_binary", "\x89PNG\r\n\x1a\n\xff\xfe", OPENING, DEFAULT_STATE.c_str()}),
+    ::testing::Values(ulozenystav{"missing", nullptr, OPENING, DEFAULT_STATE.c_str()},
+                      ulozenystav{"scale_1", "scale=1\nfullscreen=0\n", {640, 480}, "scale=1\nfullscreen=0\n"},
+                      ulozenystav{"scale_2_with_comments_kept_as_it_is",
+                                  "# kept\r\n\r\nscale=2\r\nnewer=key\r\n",
+                                  {1280, 960},
+                                  "# kept\r\n\r\nscale=2\r\nnewer=key\r\n"},
+                      ulozenystav{"too_big_for_the_desktop", "scale=9\n", OPENING, DEFAULT_STATE.c_str()},
+                      ulozenystav{"full_screen", "scale=1\nfullscreen=1\n", {0, 0}, "scale=1\nfullscreen=1\n"},
+                      ulozenystav{"damaged_value", "scale=1\nfullscreen=2\n", OPENING, DEFAULT_STATE.c_str()},
+                      ulozenystav{"damaged_key_twice", "scale=1\nscale=1\n", OPENING, DEFAULT_STATE.c_str()},
+                      ulozenystav{"damaged_no_equals", "scale 1\n", OPENING, DEFAULT_STATE.c_str()},
+                      ulozenystav{"damaged_zero", "scale=0\n", OPENING, DEFAULT_STATE.c_str()},
+                      ulozenystav{"damaged_huge_number", "scale=99999999999999999999\n", OPENING,
+                                  DEFAULT_STATE.c_str()},
+                      ulozenystav{"damaged_binary", "\x89PNG\r\n\x1a\n\xff\xfe", OPENING, DEFAULT_STATE.c_str()}),
     [](const auto& info) { return std::string(info.param.jak); });
 
 // A folder or a FIFO where the file should be opens at the defaults at
@@ -374,8 +377,7 @@ TEST_F(WindowFeatures, ScreenshotKeysWriteThePictureUnderNewNames) {
   for (const std::string& n : obsazene) EXPECT_EQ(testy::soubor(h.dir + "/" + n), "not a picture") << n;
   std::vector<std::string> nove;
   for (const std::string& n : radky(vystup("ls '" + h.dir + "' | grep -v -e '^last.cfg$' -e '^cil$'")))
-    if (std::find(obsazene.begin(), obsazene.end(), n) == obsazene.end() && h.dir + "/" + n != odkaz)
-      nove.push_back(n);
+    if (std::find(obsazene.begin(), obsazene.end(), n) == obsazene.end() && h.dir + "/" + n != odkaz) nove.push_back(n);
   ASSERT_EQ(nove.size(), 2u) << vystup("ls -l '" + h.dir + "'");
   for (const std::string& n : nove) {
     EXPECT_TRUE(n.rfind("pastolovina-", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".png") << n;

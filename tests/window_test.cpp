@@ -89,8 +89,8 @@ void klikni(const std::string& okno, int x, int y) {
   const int s = std::max(1, std::min(r.w / 640, r.h / 480));
   const int ox = (r.w - 640 * s) / 2, oy = (r.h - 480 * s) / 2;
   const int wx = ox + x * s + s / 2, wy = oy + y * s + s / 2;
-  std::system(("xdotool windowraise " + okno + " mousemove --window " + okno + " " + std::to_string(wx) + " " + std::to_string(wy) +
-               " && sleep 0.2 && xdotool click 1")
+  std::system(("xdotool windowraise " + okno + " mousemove --window " + okno + " " + std::to_string(wx) + " " +
+               std::to_string(wy) + " && sleep 0.2 && xdotool click 1")
                   .c_str());
 }
 
@@ -214,7 +214,8 @@ TEST_F(Window, ShowsThePicturePixelForPixel) {
   const std::string w = okno(h);
   ASSERT_FALSE(w.empty()) << "no window appeared; stderr: " << h.err();
   for (const rozmer r : {rozmer{0, 0}, rozmer{1000, 700}, rozmer{1400, 1000}}) {
-    if (r.w > 0) std::system(("xdotool windowsize --sync " + w + " " + std::to_string(r.w) + " " + std::to_string(r.h)).c_str());
+    if (r.w > 0)
+      std::system(("xdotool windowsize --sync " + w + " " + std::to_string(r.w) + " " + std::to_string(r.h)).c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const testy::obraz o = testy::sejmi(w);
     ASSERT_GT(o.w, 0);

@@ -21,13 +21,9 @@ void obdelnik(int x, int y, int x1, int y1, int vypln, int okraj1, int okraj2) {
 }
 }  // namespace
 
-void tlacven(int x, int y, int x1, int y1) {
-  obdelnik(x, y, x1, y1, bfilltlacven, btlacok1ven, btlacok2ven);
-}
+void tlacven(int x, int y, int x1, int y1) { obdelnik(x, y, x1, y1, bfilltlacven, btlacok1ven, btlacok2ven); }
 
-void tlacdov(int x, int y, int x1, int y1) {
-  obdelnik(x, y, x1, y1, bfilltlacdov, btlacok1dov, btlacok2dov);
-}
+void tlacdov(int x, int y, int x1, int y1) { obdelnik(x, y, x1, y1, bfilltlacdov, btlacok1dov, btlacok2dov); }
 
 void vycentruj() {
   xok = static_cast<std::int16_t>((640 - vsirkapole * sirkatlac) / 2);

@@ -25,7 +25,7 @@ enum class kind { move, press, release, keys, wait, shot, close };
 
 struct event {
   kind what;
-  std::int64_t at_us;       // virtual time at which the line takes effect
+  std::int64_t at_us;  // virtual time at which the line takes effect
   int line;
   int x = 0, y = 0;         // move
   std::int16_t button = 0;  // press, release
@@ -90,10 +90,14 @@ void advance(std::int64_t us, bool wants_input) {
 }
 
 bool parse_button(const std::string& name, std::int16_t& bit) {
-  if (name == "left") bit = mouse_driver::LEFT;
-  else if (name == "right") bit = mouse_driver::RIGHT;
-  else if (name == "middle") bit = mouse_driver::MIDDLE;
-  else return false;
+  if (name == "left")
+    bit = mouse_driver::LEFT;
+  else if (name == "right")
+    bit = mouse_driver::RIGHT;
+  else if (name == "middle")
+    bit = mouse_driver::MIDDLE;
+  else
+    return false;
   return true;
 }
 
@@ -121,7 +125,7 @@ bool parse_number(const std::string& word, long long lo, long long hi, long long
 namespace headless {
 
 // The longest wait a line may ask for, and the longest a script may run.
-constexpr long long MAX_WAIT_MS = 1'000'000'000'000;           // 10^12 ms, about 31 years
+constexpr long long MAX_WAIT_MS = 1'000'000'000'000;               // 10^12 ms, about 31 years
 constexpr std::int64_t MAX_SCRIPT_US = 1'000'000'000'000'000'000;  // 10^15 ms
 
 bool load_script(const std::string& text, std::string& error) {
@@ -261,8 +265,8 @@ void delay(int milliseconds) {
 
 // Calendar seconds count on past 2^63 - 1 by wrapping; only their low 32 bits are handed out.
 std::int32_t time() {
-  return platform::low32(static_cast<std::int64_t>(static_cast<std::uint64_t>(start_time) +
-                                                   static_cast<std::uint64_t>(now / 1'000'000)));
+  return platform::low32(
+      static_cast<std::int64_t>(static_cast<std::uint64_t>(start_time) + static_cast<std::uint64_t>(now / 1'000'000)));
 }
 
 }  // namespace pastolovina

@@ -114,9 +114,12 @@ int start(int argc, char** argv) {
   bool help = false, version = false, user_folder = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help") help = true;
-    else if (a == "--version") version = true;
-    else if (a == "--user-folder") user_folder = true;
+    if (a == "--help")
+      help = true;
+    else if (a == "--version")
+      version = true;
+    else if (a == "--user-folder")
+      user_folder = true;
     else {
       std::fprintf(stderr, "pastolovina: unknown argument '%s'; try --help\n", printable(argv[i]).c_str());
       return BAD_ARGUMENT;

@@ -56,8 +56,8 @@ constexpr const char* arrow[ARROW_H] = {
 // picture squeezed into fit_w x fit_h.
 struct layout {
   int scale = 1, ox = 0, oy = 0;
-  int w = 0, h = 0;          // the window in pixels
-  double per_point = 1.0;    // pixels per window coordinate (high-density screens)
+  int w = 0, h = 0;        // the window in pixels
+  double per_point = 1.0;  // pixels per window coordinate (high-density screens)
   bool shrunk = false;
   int fit_w = SCREEN_W, fit_h = SCREEN_H;
 } view;
@@ -88,9 +88,7 @@ void measure_layout() {
 struct pointer_look {
   bool shown;
   int x, y;
-  bool operator==(const pointer_look& o) const {
-    return shown == o.shown && (!shown || (x == o.x && y == o.y));
-  }
+  bool operator==(const pointer_look& o) const { return shown == o.shown && (!shown || (x == o.x && y == o.y)); }
 };
 
 pointer_look current_pointer() {

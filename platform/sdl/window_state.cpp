@@ -37,7 +37,7 @@ struct window_state {
   bool operator==(const window_state&) const = default;
 };
 
-window_state stored;       // as the file had it
+window_state stored;        // as the file had it
 bool stored_valid = false;  // the file was there and sound
 int windowed_scale = 1;     // the scale of the window when last not full screen
 
@@ -161,8 +161,10 @@ bool write_state(const std::string& dir, const window_state& s) {
   if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0)  // left by a crashed run of the same pid
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const std::string text = "# The window of Pastolovina as it was left; last.cfg holds the game's settings.\n"
-                           "scale=" + std::to_string(s.scale) + "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+  const std::string text =
+      "# The window of Pastolovina as it was left; last.cfg holds the game's settings.\n"
+      "scale=" +
+      std::to_string(s.scale) + "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
   bool ok = write_all(fd, text) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -111,7 +111,7 @@ void service() {
 void pause_until(millis deadline, bool (*stop)()) {
   for (;;) {
     platform::run_close_if_requested();
-      drain_events(hold::none);
+    drain_events(hold::none);
     notice_changes();
     platform::run_close_if_requested();
     const millis t = now();
@@ -147,8 +147,6 @@ void delay(int milliseconds) {
 }
 
 // The calendar of the page, or the one a test fixed in the address.
-std::int32_t time() {
-  return platform::low32(static_cast<std::int64_t>(std::floor(web::page::calendar_seconds())));
-}
+std::int32_t time() { return platform::low32(static_cast<std::int64_t>(std::floor(web::page::calendar_seconds()))); }
 
 }  // namespace pastolovina

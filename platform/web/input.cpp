@@ -33,7 +33,8 @@ bool handle(int kind, const int v[3]) {
   switch (kind) {
     case page::pointer: {
       mouse_driver::feed_position(v[0], v[1]);
-      const auto buttons = static_cast<std::int16_t>(v[2] & (mouse_driver::LEFT | mouse_driver::RIGHT | mouse_driver::MIDDLE));
+      const auto buttons =
+          static_cast<std::int16_t>(v[2] & (mouse_driver::LEFT | mouse_driver::RIGHT | mouse_driver::MIDDLE));
       if (buttons == held) return false;
       if ((buttons & ~held) != 0) clicked = true;
       held = buttons;
@@ -42,8 +43,10 @@ bool handle(int kind, const int v[3]) {
     }
     case page::keys:
       // A key without a character: one code, or 0 and the PC scan code.
-      if (v[1] < 0) queue_keys({v[0]});
-      else queue_keys({v[0], v[1]});
+      if (v[1] < 0)
+        queue_keys({v[0]});
+      else
+        queue_keys({v[0], v[1]});
       return false;
     case page::character: {
       const int code = platform::cp852_from_unicode(static_cast<char32_t>(v[0]));

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   for (int code = 0; code < 256; ++code) {
     const auto it = code == 0 ? glyph_of.end() : glyph_of.find(pastolovina::platform::cp852_unicode[code]);
     out << "  {";
-    for (int r = 0; r < ROWS; ++r) out << (r ? ", " : "") << int(it == glyph_of.end() ? 0 : d[4 + it->second * ROWS + r]);
+    for (int r = 0; r < ROWS; ++r)
+      out << (r ? ", " : "") << int(it == glyph_of.end() ? 0 : d[4 + it->second * ROWS + r]);
     out << "},\n";
   }
   out << "};\n}  // namespace pastolovina::platform\n";
