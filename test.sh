@@ -19,11 +19,12 @@ for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$displayfile")"
 export PASTOLOVINA_REQUIRE_DISPLAY=1
 
-ctest --test-dir build --output-on-failure -j2
+ctest --test-dir build --output-on-failure -j2 -LE browser
 if [ -x fuzz/run ]; then fuzz/run 60; fi
 # A fixed first seed keeps CI repeatable; `fuzz/soak --seconds S` offline plays new seeds.
 fuzz/soak --events 500000 --seed 1
 
 # The web page, built with emscripten and played in Debian's Chromium.
 scripts/build-web > /dev/null
-(cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error && npm test --silent)
+(cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+PASTOLOVINA_REQUIRE_BROWSER=1 ctest --test-dir build --output-on-failure -L browser
