@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+// The PNG encoder of the screenshots: one IDAT chunk whose zlib stream is a single
+// deflate block with the fixed Huffman codes. Every row is stored unfiltered and
+// matched only against the previous pixel and the pixel above, which is all the
+// game's flat screens need to shrink well.
+#include "platform/png_picture.h"
+
+#include <array>
+#include <cstddef>
+
+#include "platform/graphics.h"
+
+namespace pastolovina::platform {
+
+namespace {
+
+constexpr std::size_t WINDOW = 32768;  // the farthest back a deflate match may reach
+constexpr std::size_t MIN_MATCH = 3;
+constexpr std::size_t MAX_MATCH = 258;
+constexpr std::size_t PIXEL = 3;
+
+// RFC 1951, 3.2.5: the lengths and distances each code stands for, and their extra bits.
+constexpr std::array<int, 29> LENGTH_BASE{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> LENGTH_EXTRA{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<int, 30> DISTANCE_BASE{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                            33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> DISTANCE_EXTRA{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// The CRC-32 of PNG chunks (the reflected polynomial 0xEDB88320).
+std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+// The Adler-32 that ends a zlib stream.
+std::uint32_t adler32(const std::vector<std::uint8_t>& data) {
+  std::uint32_t a = 1, b = 0;
+  for (const std::uint8_t byte : data) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  return b << 16 | a;
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// Deflate's bit order: bytes fill from their lowest bit; numbers go lowest bit
+// first, Huffman codes highest bit first.
+class bit_writer {
+ public:
+  explicit bit_writer(std::vector<std::uint8_t>& out) : out_(out) {}
+  void number(std::uint32_t value, int bits) {
+    for (int i = 0; i < bits; ++i) bit(value >> i & 1);
+  }
+  void code(std::uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) bit(value >> i & 1);
+  }
+  void flush() {
+    if (used_ > 0) out_.push_back(byte_);
+    byte_ = 0;
+    used_ = 0;
+  }
+
+ private:
+  void bit(std::uint32_t b) {
+    byte_ = static_cast<std::uint8_t>(byte_ | b << used_);
+    if (++used_ == 8) flush();
+  }
+  std::vector<std::uint8_t>& out_;
+  std::uint8_t byte_ = 0;
+  int used_ = 0;
+};
+
+// A literal byte (0..255), the end of the block (256) or a length code (257..285).
+void symbol(bit_writer& bits, int s) {
+  if (s < 144) {
+    bits.code(0x30 + s, 8);
+  } else if (s < 256) {
+    bits.code(0x190 + s - 144, 9);
+  } else if (s < 280) {
+    bits.code(s - 256, 7);
+  } else {
+    bits.code(0xC0 + s - 280, 8);
+  }
+}
+
+void match(bit_writer& bits, int length, int distance) {
+  int l = LENGTH_BASE.size() - 1;
+  while (LENGTH_BASE[l] > length) --l;
+  symbol(bits, 257 + l);
+  bits.number(length - LENGTH_BASE[l], LENGTH_EXTRA[l]);
+  int d = DISTANCE_BASE.size() - 1;
+  while (DISTANCE_BASE[d] > distance) --d;
+  bits.code(d, 5);
+  bits.number(distance - DISTANCE_BASE[d], DISTANCE_EXTRA[d]);
+}
+
+// The zlib stream of data, whose rows are stride bytes long.
+std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& data, std::size_t stride) {
+  std::vector<std::uint8_t> out{0x78, 0x01};  // deflate, 32 KiB window, no dictionary
+  bit_writer bits(out);
+  bits.number(1, 1);  // the last block
+  bits.number(1, 2);  // fixed Huffman codes
+  const std::size_t n = data.size();
+  for (std::size_t i = 0; i < n;) {
+    std::size_t best = 0, best_distance = 0;
+    for (const std::size_t distance : {PIXEL, stride}) {
+      if (distance > i || distance > WINDOW) continue;
+      std::size_t length = 0;
+      while (length < MAX_MATCH && i + length < n && data[i + length] == data[i + length - distance]) ++length;
+      if (length > best) {
+        best = length;
+        best_distance = distance;
+      }
+    }
+    if (best >= MIN_MATCH) {
+      match(bits, static_cast<int>(best), static_cast<int>(best_distance));
+      i += best;
+    } else {
+      symbol(bits, data[i]);
+      ++i;
+    }
+  }
+  symbol(bits, 256);
+  bits.flush();
+  put32(out, adler32(data));
+  return out;
+}
+
+void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+  put32(png, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  put32(png, crc32(png.data() + start, png.size() - start));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_png_rgb(const std::uint8_t* rgb, int width, int height) {
+  const std::size_t row = PIXEL * width;
+  std::vector<std::uint8_t> rows;
+  rows.reserve((row + 1) * height);
+  for (int y = 0; y < height; ++y) {
+    rows.push_back(0);  // filter type None
+    rows.insert(rows.end(), rgb + y * row, rgb + (y + 1) * row);
+  }
+  std::vector<std::uint8_t> header;
+  put32(header, width);
+  put32(header, height);
+  // 8 bits a sample, colour type 2 (RGB), deflate, adaptive filtering, no interlace.
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+
+  std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", zlib_stream(rows, row + 1));
+  chunk(png, "IEND", {});
+  return png;
+}
+
+bool write_picture_png(std::FILE* f) {
+  std::vector<std::uint8_t> rgb(PIXEL * SCREEN_W * SCREEN_H);
+  const std::uint8_t* fb = framebuffer();
+  for (std::size_t i = 0; i < std::size_t{SCREEN_W} * SCREEN_H; ++i) {
+    const std::uint32_t colour = vga_palette[fb[i] & 15];
+    rgb[PIXEL * i] = static_cast<std::uint8_t>(colour >> 16);
+    rgb[PIXEL * i + 1] = static_cast<std::uint8_t>(colour >> 8);
+    rgb[PIXEL * i + 2] = static_cast<std::uint8_t>(colour);
+  }
+  const std::vector<std::uint8_t> png = encode_png_rgb(rgb.data(), SCREEN_W, SCREEN_H);
+  return std::fwrite(png.data(), 1, png.size(), f) == png.size();
+}
+
+}  // namespace pastolovina::platform
