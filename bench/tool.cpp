@@ -195,21 +195,14 @@ int moves(char** a) {
     std::fputs("pastolovina-bench: the X server has no XTest\n", stderr);
     return 1;
   }
-  XWindowAttributes at{};
-  XGetWindowAttributes(d, window, &at);
-  int rx = 0, ry = 0;
-  Window child = 0;
-  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
-  const int s = std::max(1, std::min(at.width / PICTURE_W, at.height / PICTURE_H));
-  const int ox = rx + (at.width - PICTURE_W * s) / 2, oy = ry + (at.height - PICTURE_H * s) / 2;
+  const placement p = place(d, window);
   std::FILE* out = std::fopen(a[5], "w");
   if (!out) return 1;
   std::uint32_t seed = 12345;
   for (int i = first; i < first + count; ++i) {
     const auto [x, y] = target(i);
     const std::int64_t sent = monotonic_ns();
-    XTestFakeMotionEvent(d, DefaultScreen(d), ox + x * s + s / 2, oy + y * s + s / 2, CurrentTime);
-    XFlush(d);
+    move_to(d, p, x, y);
     std::fprintf(out, "%lld %d %d\n", static_cast<long long>(sent), x, y);
     seed = seed * 1103515245u + 12345u;
     const int gap = gap_min + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(gap_max - gap_min + 1));

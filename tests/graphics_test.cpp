@@ -15,6 +15,12 @@ class Graphics : public ::testing::Test {
     bar(0, 0, 639, 479);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   }
+  // A white screen to draw black outlines on, for the fills.
+  void bilaplocha() {
+    setcolor(BLACK);
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(0, 0, 639, 479);
+  }
   int count(int colour) {
     int n = 0;
     for (int y = 0; y < SCREEN_H; ++y)
@@ -72,9 +78,7 @@ TEST_F(Graphics, CircleIsSymmetricOutlineOfItsRadius) {
 }
 
 TEST_F(Graphics, FloodfillStaysInsideAClosedOutline) {
-  setcolor(BLACK);
-  setfillstyle(SOLID_FILL, WHITE);
-  bar(0, 0, 639, 479);
+  bilaplocha();
   rectangle(10, 10, 20, 20);
   setfillstyle(SOLID_FILL, RED);
   floodfill(15, 15, BLACK);
@@ -94,9 +98,7 @@ TEST_F(Graphics, FloodfillCoversAWholeScreenWithoutOverflow) {
 
 TEST_F(Graphics, FloodfillLeaksThroughADiagonalGapOnlyNot) {
   // A diagonal line seals a 4-connected fill.
-  setcolor(BLACK);
-  setfillstyle(SOLID_FILL, WHITE);
-  bar(0, 0, 639, 479);
+  bilaplocha();
   line(0, 10, 10, 0);
   setfillstyle(SOLID_FILL, GREEN);
   floodfill(1, 1, BLACK);

@@ -155,6 +155,17 @@ void infomenu(int lit = 0) {
     line(90, polozky[n - 1].y + 8, polozky[n - 1].konx, polozky[n - 1].y + 8);
   }
 }
+
+// A menu reached by cesta, shot with the pointer away from its entries (pryc) and
+// then over entry lit (nad), against kresli's picture of it unlit and lit.
+void menuarozsviceni(const std::string& cesta, const std::string& pryc, const std::string& nad, void (*kresli)(int),
+                     int lit) {
+  auto b = spust(cesta + pryc + "shot m.png\n" + nad + "shot lit.png\n");
+  kresli(0);
+  EXPECT_TRUE(shoda(testy::nacti(b.dir + "/m.png")));
+  kresli(lit);
+  EXPECT_TRUE(shoda(testy::nacti(b.dir + "/lit.png")));
+}
 }  // namespace
 
 TEST(ScreensInAScheme, MainMenuLabelsStartInTheRaisedEdgeColourAndTurnBlackAfterAHover) {
@@ -175,11 +186,7 @@ TEST(ScreensInAScheme, MainMenuLabelsStartInTheRaisedEdgeColourAndTurnBlackAfter
 }
 
 TEST(ScreensInAScheme, ColoursMenuAndItsLitEntry) {
-  auto b = spust(dobarev + mys(600, 450) + "shot m.png\n" + mys(100, 204) + "shot lit.png\n");
-  menubarev();
-  EXPECT_TRUE(shoda(testy::nacti(b.dir + "/m.png")));
-  menubarev(4);
-  EXPECT_TRUE(shoda(testy::nacti(b.dir + "/lit.png")));
+  menuarozsviceni(dobarev, mys(600, 450), mys(100, 204), menubarev, 4);
 }
 
 TEST(ScreensInAScheme, ThreeRowEditors) {
@@ -268,11 +275,7 @@ TEST(ScreensInAScheme, RestoreDialogOverTheColoursMenu) {
 }
 
 TEST(ScreensInAScheme, InformationMenuKeepsItsFixedEntryColours) {
-  auto b = spust(doinfa + mys(600, 400) + "shot m.png\n" + mys(150, 154) + "shot lit.png\n");
-  infomenu();
-  EXPECT_TRUE(shoda(testy::nacti(b.dir + "/m.png")));
-  infomenu(3);
-  EXPECT_TRUE(shoda(testy::nacti(b.dir + "/lit.png")));
+  menuarozsviceni(doinfa, mys(600, 400), mys(150, 154), infomenu, 3);
 }
 
 TEST(ScreensInAScheme, TextScreensKeepTheirFixedBodyColour) {

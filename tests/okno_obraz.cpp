@@ -5,13 +5,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+
 namespace testy {
 
 obraz sejmi(const std::string& window_id) {
   obraz o;
   Display* d = XOpenDisplay(nullptr);
   if (!d) return o;
-  const Window w = std::stoul(window_id);
+  const Window w = std::strtoul(window_id.c_str(), nullptr, 0);
   XWindowAttributes at{};
   if (XGetWindowAttributes(d, w, &at)) {
     if (XImage* img = XGetImage(d, w, 0, 0, at.width, at.height, AllPlanes, ZPixmap)) {
@@ -31,7 +33,7 @@ bool zavri(const std::string& window_id) {
   if (!d) return false;
   XEvent e{};
   e.xclient.type = ClientMessage;
-  e.xclient.window = std::stoul(window_id);
+  e.xclient.window = std::strtoul(window_id.c_str(), nullptr, 0);
   e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));

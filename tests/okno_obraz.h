@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Test helper: a window's pixels, read back from the X server of $DISPLAY.
+// Test helper: a window's pixels, read back from the X server of $DISPLAY; for the window
+// tests and the window_helper program.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,8 @@
 
 namespace testy {
 
-// 0xRRGGBB, row by row; w and h are 0 when the window cannot be read.
+// 0xRRGGBB, row by row; w and h are 0 when the window cannot be read. The window
+// is named by its id in decimal, or in hexadecimal after 0x.
 struct obraz {
   int w = 0, h = 0;
   std::vector<std::uint32_t> px;

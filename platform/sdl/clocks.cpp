@@ -6,9 +6,8 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/backend_input.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/mouse_driver.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -22,9 +21,6 @@ const steady::time_point started = steady::now();
 // buttons, x and y in separate polls and redraws only after all of them, so
 // it gets a few polls to react to new input before the loop goes to sleep.
 constexpr int QUIET_POLLS = 8;
-// 18.2 ticks a second, as a fraction: 182 ticks every 10 seconds.
-constexpr sdl::nanos TICKS_PER_10S = 182;
-constexpr sdl::nanos TEN_SECONDS = 10'000'000'000;
 
 int quiet_polls = 0;
 // The tick in which the program last read the clock. A game showing its
@@ -32,17 +28,8 @@ int quiet_polls = 0;
 // the program read the clock during this tick or the one before; a screen
 // that does not read it sleeps until input.
 std::int64_t tick_last_read = -2;
-std::uint64_t seen_picture = 0;
-std::uint64_t seen_pointer = 0;
 
-bool changed_since_previous_poll() {
-  const std::uint64_t picture = platform::picture_version();
-  const std::uint64_t pointer = mouse_driver::pointer_version();
-  const bool changed = picture != seen_picture || pointer != seen_pointer;
-  seen_picture = picture;
-  seen_pointer = pointer;
-  return changed;
-}
+bool changed_since_previous_poll() { return platform::picture_or_pointer_changed(); }
 
 }  // namespace
 
@@ -50,15 +37,9 @@ namespace sdl {
 
 nanos now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now() - started).count(); }
 
-// The whole count of ticks in 64 bits, split so that no product overflows.
-nanos ticks64_at(nanos t) { return t / TEN_SECONDS * TICKS_PER_10S + t % TEN_SECONDS * TICKS_PER_10S / TEN_SECONDS; }
+std::int32_t ticks_at(nanos t) { return platform::low32(platform::ticks_passed(t)); }
 
-std::int32_t ticks_at(nanos t) { return platform::low32(ticks64_at(t)); }
-
-nanos next_tick_after(nanos t) {
-  const nanos k = ticks64_at(t) + 1;
-  return k / TICKS_PER_10S * TEN_SECONDS + (k % TICKS_PER_10S * TEN_SECONDS + TICKS_PER_10S - 1) / TICKS_PER_10S;
-}
+nanos next_tick_after(nanos t) { return platform::tick_starts(platform::ticks_passed(t) + 1); }
 
 void service() {
   if (!window_open()) return;

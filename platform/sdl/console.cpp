@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/backend_input.h"
 #include "platform/console.h"
 #include "platform/cp852.h"
 #include "services.h"
@@ -119,10 +120,10 @@ void clrscr() {
 int getch() {
   platform::run_close_if_requested();
   if (!sdl::window_open()) return terminal_getch();
-  sdl::pause_until(sdl::NEVER, [] { return sdl::key_waiting() || platform::close_ends_key_wait(); });
+  sdl::pause_until(sdl::NEVER, [] { return platform::key_waiting() || platform::close_ends_key_wait(); });
   if (platform::close_ends_key_wait()) return 13;
   int code = 0;
-  return sdl::pop_key(code) ? code : 0;
+  return platform::pop_key(code) ? code : 0;
 }
 
 }  // namespace pastolovina

@@ -10,11 +10,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <deque>
 #include <mutex>
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/backend_input.h"
 #include "platform/cp852.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
@@ -29,9 +29,6 @@ namespace {
 // the buttons, x and y in separate polls, so a handful lets every loop see the
 // new button state before the next change arrives.
 constexpr int BUTTON_HOLD_POLLS = 16;
-// Like the PC's keyboard buffer, keys typed while nobody reads them are kept
-// only up to a limit.
-constexpr std::size_t KEY_QUEUE_MAX = 32;
 
 std::int16_t held = 0;
 // Buttons that were already down when the window opened. Their release goes
@@ -41,7 +38,6 @@ std::int16_t held_from_start = 0;
 // How often that state is read while such a button is still down.
 constexpr sdl::nanos START_HOLD_POLL = 10 * sdl::MS;
 int hold_polls_left = 0;
-std::deque<int> keys;
 
 struct key_code {
   SDL_Keycode sym;
@@ -61,10 +57,7 @@ constexpr key_code extended_keys[] = {
     {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
 };
 
-void queue_keys(std::initializer_list<int> codes) {
-  if (keys.size() + codes.size() > KEY_QUEUE_MAX) return;
-  keys.insert(keys.end(), codes);
-}
+using platform::queue_keys;
 
 bool fullscreen_chord(const SDL_Keysym& k) {
 #ifdef __APPLE__
@@ -307,15 +300,6 @@ bool wait_event(nanos until) {
   return true;
 }
 
-bool key_waiting() { return !keys.empty(); }
-
-bool pop_key(int& code) {
-  if (keys.empty()) return false;
-  code = keys.front();
-  keys.pop_front();
-  return true;
-}
-
 void take_start_state(int window_x, int window_y) {
   int gx = 0, gy = 0;
   held_from_start = button_word(SDL_GetGlobalMouseState(&gx, &gy));
@@ -327,7 +311,7 @@ void take_start_state(int window_x, int window_y) {
 }
 
 void reset_input() {
-  keys.clear();
+  platform::forget_keys();
   held = 0;
   held_from_start = 0;
   hold_polls_left = 0;

@@ -64,9 +64,6 @@ bool events_held_back();
 // Sleeps in SDL_WaitEventTimeout until an event comes or the deadline
 // passes; the event that woke it is handled. Returns true when one came.
 bool wait_event(nanos until);
-// The next key code of graphics mode, if one is queued.
-bool key_waiting();
-bool pop_key(int& code);
 // Takes the next character of UTF-8 text at p, skipping malformed bytes.
 bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c);
 // Called when the window closes: forgets the queued keys and held buttons.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/backend_input.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
@@ -35,17 +36,11 @@ bool clock_watched = false;
 bool told_pointer = false;
 bool told_graphics = false;
 
-std::uint64_t seen_picture = 0;
-std::uint64_t seen_pointer = 0;
+bool changed_since_previous_poll() { return platform::picture_or_pointer_changed(); }
 
-bool changed_since_previous_poll() {
-  const std::uint64_t picture = platform::picture_version();
-  const std::uint64_t pointer = mouse_driver::pointer_version();
-  const bool changed = picture != seen_picture || pointer != seen_pointer;
-  seen_picture = picture;
-  seen_pointer = pointer;
-  return changed;
-}
+// The page's clock counts in fractions of a millisecond; the ticks are
+// counted on whole nanoseconds.
+platform::nanoseconds in_nanoseconds(web::millis t) { return static_cast<platform::nanoseconds>(std::floor(t * 1e6)); }
 
 void yield_to_browser() {
   std::fflush(stdout);
@@ -65,13 +60,12 @@ namespace web {
 
 millis now() { return page::steady_ms() - started; }
 
-std::int32_t ticks_at(millis t) {
-  return platform::low32(static_cast<std::int64_t>(std::floor(t * CLOCKS_PER_SECOND / 1000.0)));
-}
+std::int32_t ticks_at(millis t) { return platform::low32(platform::ticks_passed(in_nanoseconds(t))); }
 
+// Rounded up to the whole millisecond the page's sleep counts in.
 millis next_tick_after(millis t) {
-  const double k = std::floor(t * CLOCKS_PER_SECOND / 1000.0) + 1;
-  return std::ceil(k * 1000.0 / CLOCKS_PER_SECOND);
+  const platform::nanoseconds next = platform::tick_starts(platform::ticks_passed(in_nanoseconds(t)) + 1);
+  return static_cast<millis>((next + 999'999) / 1'000'000);
 }
 
 void notice_changes() {

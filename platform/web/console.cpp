@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/backend_input.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "services.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int ENTER = 13;
 
-bool key_or_click() { return web::key_waiting() || web::take_click(); }
+bool key_or_click() { return platform::key_waiting() || web::take_click(); }
 
 }  // namespace
 
@@ -30,13 +31,13 @@ int getch() {
   if (platform::close_ends_key_wait()) return ENTER;
   int code = 0;
   if (platform::graphics_mode()) {
-    web::pause_until(web::NEVER, web::key_waiting);
-    return web::pop_key(code) ? code : 0;
+    web::pause_until(web::NEVER, platform::key_waiting);
+    return platform::pop_key(code) ? code : 0;
   }
   std::fflush(stdout);
   web::take_click();  // only a click made while the prompt waits answers it
   web::pause_until(web::NEVER, key_or_click);
-  return web::pop_key(code) ? code : ENTER;
+  return platform::pop_key(code) ? code : ENTER;
 }
 
 }  // namespace pastolovina

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Browser back end: the page's pointer, touch and key events into the mouse driver and the key queue.
-#include <deque>
-
+#include "platform/backend_input.h"
 #include "platform/cp852.h"
 #include "platform/mouse_driver.h"
 #include "services.h"
@@ -14,19 +13,12 @@ namespace {
 // the buttons, x and y in separate polls, so a handful lets every loop see the
 // new button state before the next change arrives.
 constexpr int BUTTON_HOLD_POLLS = 16;
-// Like the PC's keyboard buffer, keys typed while nobody reads them are kept
-// only up to a limit.
-constexpr std::size_t KEY_QUEUE_MAX = 32;
 
 std::int16_t held = 0;
 int hold_polls_left = 0;
 bool clicked = false;
-std::deque<int> keys;
 
-void queue_keys(std::initializer_list<int> codes) {
-  if (keys.size() + codes.size() > KEY_QUEUE_MAX) return;
-  keys.insert(keys.end(), codes);
-}
+using platform::queue_keys;
 
 // Takes one event; true when it changed a mouse button.
 bool handle(int kind, const int v[3]) {
@@ -78,15 +70,6 @@ bool drain_events(hold mode) {
 }
 
 bool events_held_back() { return hold_polls_left > 0; }
-
-bool key_waiting() { return !keys.empty(); }
-
-bool pop_key(int& code) {
-  if (keys.empty()) return false;
-  code = keys.front();
-  keys.pop_front();
-  return true;
-}
 
 bool take_click() {
   const bool was = clicked;

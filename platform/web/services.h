@@ -43,9 +43,6 @@ enum class hold { buttons, none };
 // go is not lost); hold::none takes everything. True when any event came.
 bool drain_events(hold mode);
 bool events_held_back();
-// The key codes of the keyboard, as getch gives them.
-bool key_waiting();
-bool pop_key(int& code);
 // Whether a button was pressed since the last call (a click answers a
 // text-mode prompt).
 bool take_click();

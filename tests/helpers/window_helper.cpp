@@ -3,33 +3,22 @@
 //   window_helper box TITLE TEXT   shows an error box through SDL, as a failing game does
 //   window_helper grab WINDOW      prints the window's size and a hash of its pixels
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "okno_obraz.h"
 
 namespace {
 
 int grab(const char* id) {
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return 1;
-  const Window w = std::strtoul(id, nullptr, 0);
-  XWindowAttributes a{};
-  if (!XGetWindowAttributes(d, w, &a)) return 1;
-  XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-  if (!img) return 1;
+  const testy::obraz o = testy::sejmi(id);
+  if (o.w == 0) return 1;
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the pixels
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      const unsigned long p = XGetPixel(img, x, y) & 0xFFFFFF;
-      for (int i = 0; i < 3; ++i) hash = (hash ^ ((p >> (8 * i)) & 0xFF)) * 1099511628211ull;
-    }
-  std::printf("%dx%d %016llx\n", a.width, a.height, static_cast<unsigned long long>(hash));
-  XDestroyImage(img);
-  XCloseDisplay(d);
+  for (const std::uint32_t p : o.px)
+    for (int i = 0; i < 3; ++i) hash = (hash ^ ((p >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  std::printf("%dx%d %016llx\n", o.w, o.h, static_cast<unsigned long long>(hash));
   return 0;
 }
 
