@@ -331,6 +331,21 @@ bool start_video(std::string& reason) {
   return false;
 }
 
+// The hints SDL reads when video starts or the window is made.
+void prepare_video() {
+  // The back end catches the signals itself, also in text mode.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // On X11 the window surface is a shared-memory image the X server reads
+  // directly: no OpenGL, no renderer threads, no probing window at start-up.
+  // The player's environment may still ask for the other way.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The first click into an inactive window counts, as it did on the PC.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Without the end-of-poll marker the wait for events really waits.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+  sdl::name_app();
+}
+
 bool fail(std::string& reason) {
   reason = SDL_GetError();
   sdl::close_window();
@@ -365,26 +380,18 @@ SDL_Window* create_window() {
 namespace sdl {
 
 // Called by main before the program runs: whether a window could be opened.
+// The display found stays connected for the window, so the game does not pay
+// for a second start of the video driver when graphics begin.
 bool display_available(std::string& reason) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const bool ok = start_video(reason);
+  prepare_video();
+  if (start_video(reason)) return true;
   SDL_Quit();
-  return ok;
+  return false;
 }
 
 bool open_window(std::string& reason) {
-  // The back end catches the signals itself, also in text mode.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // On X11 the window surface is a shared-memory image the X server reads
-  // directly: no OpenGL, no renderer threads, no probing window at start-up.
-  // The player's environment may still ask for the other way.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The first click into an inactive window counts, as it did on the PC.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // Without the end-of-poll marker the wait for events really waits.
-  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
-  name_app();
-  if (!start_video(reason)) {
+  prepare_video();
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !start_video(reason)) {
     SDL_Quit();
     return false;
   }
