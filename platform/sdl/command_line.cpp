@@ -2,7 +2,6 @@
 // The window build's command line: --help, --version, --user-folder, and the checks made before the program runs.
 #include "command_line.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "folders.h"
 #include "identity.h"
 
 namespace pastolovina::sdl {
@@ -66,34 +66,11 @@ int say(const char* text) {
   return 0;
 }
 
-// Only an absolute path counts: a relative one in these variables is to be ignored.
-const char* absolute(const char* path) { return path && path[0] == '/' ? path : nullptr; }
-
-std::string data_home() {
-  if (const char* xdg = absolute(std::getenv("XDG_DATA_HOME"))) return xdg;
-  const char* home = absolute(std::getenv("HOME"));
-  if (!home) {
-    const passwd* pw = getpwuid(getuid());
-    home = pw ? absolute(pw->pw_dir) : nullptr;
-  }
-  return home ? std::string(home) + "/.local/share" : "";
-}
-
-// Makes every missing folder of the path, private to the player as the
-// base directory rules ask, and makes the last one the current folder.
-bool enter_folder(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    struct stat st {};
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST && !(stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-      return false;
-    if (slash == std::string::npos) break;
-  }
-  return chdir(path.c_str()) == 0;
-}
+// Makes the folder on first use and makes it the current folder.
+bool enter_folder(const std::string& path) { return make_folders(path) && chdir(path.c_str()) == 0; }
 
 int enter_user_folder() {
-  const std::string base = data_home();
+  const std::string base = base_folder("XDG_DATA_HOME", ".local/share");
   if (base.empty()) {
     std::fprintf(stderr, "pastolovina: no home folder to keep last.cfg in (HOME is not set)\n");
     return CANNOT_START;

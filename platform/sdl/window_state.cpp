@@ -7,7 +7,6 @@
 // defaults: the largest whole scale that fits the desktop, not full screen.
 #include <SDL.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "folders.h"
 #include "platform/graphics.h"
 #include "services.h"
 
@@ -50,17 +50,10 @@ int largest_fitting_scale() {
 }
 
 // $XDG_CONFIG_HOME/pastolovina, or ~/.config/pastolovina; "" when there is no
-// home to put it in. A relative XDG_CONFIG_HOME is not valid and is ignored.
+// home to put it in.
 std::string folder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + FOLDER;
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') {
-    const passwd* pw = getpwuid(getuid());
-    home = pw ? pw->pw_dir : nullptr;
-  }
-  if (!home || home[0] != '/') return "";
-  return std::string(home) + "/.config/" + FOLDER;
+  const std::string base = base_folder("XDG_CONFIG_HOME", ".config");
+  return base.empty() ? "" : base + "/" + FOLDER;
 }
 
 // The whole file, when it is a regular file of a sensible size. It is opened
@@ -127,17 +120,6 @@ void load_state() {
   window_state s;
   stored_valid = !dir.empty() && read_file(dir + "/" + FILE_NAME, text) && parse(text, s);
   stored = stored_valid ? s : window_state{};
-}
-
-// mkdir -p with the 0700 the XDG base directories ask for.
-bool make_folders(const std::string& dir) {
-  for (std::size_t slash = 1; slash != std::string::npos;) {
-    slash = dir.find('/', slash + 1);
-    const std::string part = dir.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st {};
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool write_all(int fd, const std::string& text) {
