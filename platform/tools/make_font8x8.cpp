@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Build tool: takes the 8 x 8 glyphs of code page 852 from PSF1 console fonts and writes them as C++.
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,52 +9,18 @@
 #include <vector>
 
 #include "platform/cp852.h"
+#include "platform/tools/psf.h"
 
 namespace {
 
-std::vector<unsigned char> read_gz(const char* path) {
-  gzFile f = gzopen(path, "rb");
-  if (!f) {
-    std::fprintf(stderr, "make_font8x8: cannot open %s\n", path);
-    std::exit(1);
-  }
-  std::vector<unsigned char> data;
-  unsigned char buf[4096];
-  int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
-  gzclose(f);
-  return data;
-}
+using pastolovina::tools::psf_font;
 
-// An 8-pixel PSF1 font with its Unicode table. A glyph's table lists first
-// the character it was drawn for and then the characters it stands in for.
-struct font {
-  std::vector<unsigned char> data;
-  std::map<char32_t, size_t> glyph_of;  // the first glyph that lists each character
-  std::map<size_t, char32_t> own;       // each glyph's first character
-  const unsigned char* rows(size_t glyph) const { return &data[4 + glyph * 8]; }
-};
-
-font read_font(const char* path) {
-  font f{read_gz(path), {}, {}};
-  const std::vector<unsigned char>& d = f.data;
-  if (d.size() < 4 || d[0] != 0x36 || d[1] != 0x04 || !(d[2] & 0x02) || d[3] != 8) {
-    std::fprintf(stderr, "make_font8x8: %s is not an 8-pixel PSF1 font with a Unicode table\n", path);
+psf_font read_font(const char* path) {
+  psf_font f;
+  std::string error;
+  if (!pastolovina::tools::read_psf(path, 8, f, error)) {
+    std::fprintf(stderr, "make_font8x8: %s\n", error.c_str());
     std::exit(1);
-  }
-  const size_t glyphs = (d[2] & 0x01) ? 512 : 256;
-  size_t pos = 4 + glyphs * 8;
-  for (size_t g = 0; g < glyphs && pos + 1 < d.size(); ++g) {
-    bool in_sequence = false;
-    while (pos + 1 < d.size()) {
-      char32_t u = d[pos] | (d[pos + 1] << 8);
-      pos += 2;
-      if (u == 0xFFFF) break;
-      if (u == 0xFFFE) in_sequence = true;
-      if (in_sequence) continue;
-      if (!f.own.count(g)) f.own[g] = u;
-      if (!f.glyph_of.count(u)) f.glyph_of[u] = g;
-    }
   }
   return f;
 }
@@ -68,7 +32,7 @@ const std::map<char32_t, char32_t> look_alike = {
 };
 
 // The glyph a font has for u or its look-alike; false when it has neither.
-bool find(const font& f, char32_t u, size_t& glyph, char32_t& drawn) {
+bool find(const psf_font& f, char32_t u, size_t& glyph, char32_t& drawn) {
   for (char32_t c : {u, look_alike.count(u) ? look_alike.at(u) : u}) {
     auto it = f.glyph_of.find(c);
     if (it != f.glyph_of.end()) {
@@ -89,8 +53,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_font8x8 FONT.psf.gz SECOND.psf.gz OUT.cpp\n");
     return 2;
   }
-  const font main_font = read_font(argv[1]);
-  const font second = read_font(argv[2]);
+  const psf_font main_font = read_font(argv[1]);
+  const psf_font second = read_font(argv[2]);
   std::set<char32_t> page;
   for (int code = 1; code < 256; ++code) page.insert(pastolovina::platform::cp852_unicode[code]);
 
