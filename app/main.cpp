@@ -63,8 +63,9 @@ int main() {
   load();
   nacteno = true;
   // A browser tab may be closed without the orderly exit: the page takes
-  // the settings image itself when it is hidden.
+  // the settings image itself when it is hidden. A lost display saves them.
   platform::on_settings_image(zabal);
+  platform::on_save(ulozzmeny);
   initgraph(&gd, &gm, "");
   showmouse();
   setmousewindow(0, 0, 640, 480);
@@ -72,11 +73,15 @@ int main() {
   for (;;) {
     int co = menu();
     if (co == 1) novahra();
-    if (co == 2)
+    if (co == 2) {
       while (nastaveni() == 1) {}
+      ulozzmeny();
+    }
     if (co == 3) informace();
-    if (co == 4)
+    if (co == 4) {
       while (barvy() == 1) {}
+      ulozzmeny();
+    }
     if (co == 5) besttimes();
     if (co == 6) konec();
   }

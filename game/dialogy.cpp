@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "pole.h"
 #include "records/rekordy.h"
+#include "records/soubor.h"
 #include "ui/gnacti.h"
 #include "ui/mys.h"
 #include "ui/tlacitka.h"
@@ -79,6 +80,9 @@ void novyrekord() {
     setfillstyle(SOLID_FILL, bpozadi);
     bar(pruhx1, pruhy1, pruhx2, pruhy2);
     *r.cas = static_cast<std::uint16_t>(cas);
+    // Kept the moment it is made: a copy that ends any other way than
+    // through "Konec" (the display lost, the process killed) keeps it too.
+    ulozzmeny();
     platform::release_close();
   }
 }

@@ -46,8 +46,8 @@ void run_close_if_requested();
 // A close was requested and its handler has not run yet. The headless runner
 // does not end a used-up script while one is pending.
 bool close_pending();
-// A close is pending under hold_close: a key wait then returns 13 (Enter)
-// at once instead of waiting.
+// A close is pending under hold_close, or end_entry was asked: a key wait
+// then returns 13 (Enter) at once instead of waiting.
 bool close_ends_key_wait();
 // Whether a hold is in force: a record is being entered and is not whole yet.
 bool close_held();
@@ -64,6 +64,15 @@ void watch_text_output(void (*printed)(const char* text), void (*ending)(int sta
 // end whose process can vanish without the orderly exit (the web page).
 constexpr int SETTINGS_IMAGE_BYTES = 138;
 bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]);
+// Runs the save registered with on_save: the settings' changes put into
+// last.cfg now, merged with what other copies saved. False when none is
+// registered or a hold is in force (the record under entry is saved when the
+// entry ends). Makes file calls only; never draws, never sleeps.
+bool save_settings();
+// A back end about to lose the program's input for good (the page being
+// hidden) ends a name entry under way as Enter would, without a close; it
+// has no effect when no entry is being made.
+void end_entry();
 }  // namespace platform
 
 }  // namespace pastolovina

@@ -12,6 +12,7 @@ void (*close_handler)() = nullptr;
 volatile std::sig_atomic_t close_requested = 0;
 bool close_running = false;
 int holds = 0;
+bool entry_end_requested = false;
 }  // namespace
 
 void on_close(void (*handler)()) { close_handler = handler; }
@@ -20,6 +21,7 @@ void hold_close() { ++holds; }
 
 void release_close() {
   if (holds > 0) --holds;
+  if (holds == 0) entry_end_requested = false;
   run_close_if_requested();
 }
 
@@ -29,7 +31,11 @@ bool close_pending() { return close_requested && !close_running && close_handler
 
 bool close_held() { return holds > 0; }
 
-bool close_ends_key_wait() { return holds > 0 && close_pending(); }
+void end_entry() {
+  if (holds > 0) entry_end_requested = true;
+}
+
+bool close_ends_key_wait() { return holds > 0 && (close_pending() || entry_end_requested); }
 
 void run_close_if_requested() {
   if (!close_pending() || holds > 0) return;

@@ -35,6 +35,11 @@ void release_close();
 // web page takes them when it is hidden or closed, since a browser tab cannot
 // wait for the orderly exit; the other back ends never ask.
 void on_settings_image(void (*image)(unsigned char* data));
+// Registered once by start-up after the settings were read: the merged save
+// of any change not yet saved (ulozzmeny), which makes only file calls and
+// never draws. A back end runs it through save_settings when the program is
+// about to vanish without the orderly exit.
+void on_save(void (*save)());
 }  // namespace platform
 
 }  // namespace pastolovina

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // File service: reading and writing one small file whole, the only disk access the program makes.
 // One implementation serves every back end (files_posix.cpp): it keeps to POSIX calls, so the
-// browser build runs it unchanged over its emulated file system.
+// browser build runs it unchanged over its emulated file system. Only the lock that keeps two
+// copies' saves apart is each build's own (file_lock.h).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,7 @@ namespace pastolovina::platform {
 // permission); data and length are then unspecified.
 bool read_file(const char* name, unsigned char* data, std::size_t capacity, std::size_t& length);
 
-// Called once by the settings saver at the orderly exit. Makes the file
+// Called by update_file. Makes the file
 // `name` hold exactly these bytes and keeps it what it is:
 // - a regular file with one link, owned by the user, in a folder the user
 //   may write (or no file yet) is replaced through a temporary file in the
@@ -34,8 +35,20 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
 // that); false, with nothing left behind, when any step before failed.
 bool write_file(const char* name, const unsigned char* data, std::size_t length);
 
+// Called by the settings saver each time the settings become final and at the
+// orderly exit: a read, a merge and a write that no other copy of the program
+// can come between. Takes the lock every copy takes for this file (waiting
+// for another copy's save, a few seconds at most, then going on without it),
+// reads what the file holds now as read_file does (now is null when it cannot
+// be read, now_length how many bytes it gave), lets merge turn the length
+// bytes of data into what is to be written, writes them as write_file does,
+// and lets the lock go. True when the bytes are kept: written, and in the
+// page also put into the browser's storage.
+using merge_fn = void (*)(const unsigned char* now, std::size_t now_length, unsigned char* data);
+bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge);
+
 // Set by the tests alone: called with a call's name before each file call
-// of write_file; a non-zero result stands for that call failing with this
+// of write_file and of update_file's lock; a non-zero result stands for that call failing with this
 // error number, and the call is not made.
 extern int (*file_fault)(const char* call);
 

@@ -2,9 +2,11 @@
 // File service on POSIX calls: a whole-file read that never waits, and a write that keeps the file what it is.
 #include "files.h"
 
+#include "file_lock.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 namespace pastolovina::platform {
@@ -19,7 +22,8 @@ namespace pastolovina::platform {
 int (*file_fault)(const char* call) = nullptr;
 
 namespace {
-constexpr int MAXLINKS = 40;  // symbolic links followed before the write gives up
+constexpr int MAXLINKS = 40;            // symbolic links followed before the write gives up
+constexpr std::size_t SETTLED_MAX = 4096;  // the most update_file reads back before its merge
 
 // Asks the test hook whether the next file call may run; false, with errno
 // set, when it is to count as failed.
@@ -97,33 +101,63 @@ bool replaceable(const std::string& folder, const struct stat& st) {
   return may("access folder") && access(folder_arg(folder), W_OK | X_OK) == 0;
 }
 
-std::string temporary_name(const std::string& base, pid_t pid) { return base + "." + std::to_string(pid) + ".tmp"; }
+constexpr int NAME_TRIES = 16;      // random names tried before the temporary file gives up
+constexpr int RANDOM_DIGITS = 16;   // hex digits of a temporary name's random part
+constexpr time_t LEFTOVER_AGE = 24 * 60 * 60;
 
-// The process a temporary file name of the write belongs to, or 0.
-pid_t owner_of(const char* name, const std::string& base) {
-  const std::size_t length = std::strlen(name);
-  const std::size_t before = base.size() + 1, after = 4;
-  if (length <= before + after || length > before + after + 9) return 0;
-  if (std::strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.') return 0;
-  if (std::strcmp(name + length - after, ".tmp") != 0) return 0;
-  pid_t pid = 0;
-  for (std::size_t i = before; i < length - after; ++i) {
-    if (name[i] < '0' || name[i] > '9') return 0;
-    pid = pid * 10 + (name[i] - '0');
+// Sixteen random hex digits. A process id alone is not unique: copies in
+// separate PID namespaces (sandboxed desktop packages) share a folder and
+// their process ids. Without the system's randomness the clock, the process
+// id and a count stand in; the exclusive create makes a clash only a retry.
+std::string random_part() {
+  unsigned char bytes[RANDOM_DIGITS / 2] = {};
+  if (getentropy(bytes, sizeof bytes) != 0) {
+    static unsigned count = 0;
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    const unsigned long long mix =
+        (static_cast<unsigned long long>(t.tv_nsec) << 20) ^ static_cast<unsigned long long>(t.tv_sec) ^
+        (static_cast<unsigned long long>(getpid()) << 40) ^ (++count * 0x9E3779B97F4A7C15ull);
+    std::memcpy(bytes, &mix, sizeof bytes);
   }
-  return pid;
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string s;
+  for (unsigned char b : bytes) s += {HEX[b >> 4], HEX[b & 15]};
+  return s;
 }
 
-// A write that was killed leaves its temporary file behind; the next one
-// removes those of processes that no longer run. Files of a write running at
-// the same moment elsewhere are left alone. Nothing here can fail the write.
+std::string temporary_name(const std::string& base) { return base + "." + random_part() + ".tmp"; }
+
+// Whether a name in the folder is a temporary file of a save of base: base,
+// a dot, digits (the process id earlier versions used) or sixteen lower-case
+// hex digits, and ".tmp".
+bool temporary_of(const char* name, const std::string& base) {
+  const std::size_t length = std::strlen(name), before = base.size() + 1, after = 4;
+  if (length <= before + after || length > before + after + RANDOM_DIGITS) return false;
+  if (std::strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.') return false;
+  if (std::strcmp(name + length - after, ".tmp") != 0) return false;
+  bool digits = true, hex = length - before - after == RANDOM_DIGITS;
+  for (std::size_t i = before; i < length - after; ++i) {
+    digits = digits && name[i] >= '0' && name[i] <= '9';
+    hex = hex && ((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'));
+  }
+  return digits || hex;
+}
+
+// A save that was killed leaves its temporary file behind; later saves remove
+// those older than a day. A younger one may be another copy's save under way
+// (no process id tells: the copy may live in another PID namespace), so it
+// stays. Nothing here can fail the save.
 void remove_leftovers(const std::string& folder, const std::string& base) {
   DIR* d = may("opendir") ? opendir(folder_arg(folder)) : nullptr;
   if (d == nullptr) return;
+  const time_t now = ::time(nullptr);
   while (const dirent* e = readdir(d)) {
-    const pid_t pid = owner_of(e->d_name, base);
-    if (pid > 0 && (pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH)) && may("unlink leftover"))
-      unlink((folder + e->d_name).c_str());
+    if (!temporary_of(e->d_name, base)) continue;
+    const std::string path = folder + e->d_name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    if (now - st.st_mtime > LEFTOVER_AGE && may("unlink leftover")) unlink(path.c_str());
   }
   closedir(d);
 }
@@ -147,6 +181,8 @@ bool closed(int fd) {
 
 enum class outcome { done, failed, in_place };
 
+bool out_of_space() { return errno == ENOSPC || errno == EDQUOT; }
+
 // The temporary file takes the old file's permission bits and group; a group
 // the user cannot give it sends the write back to the in-place path.
 outcome take_over(int fd, const struct stat* old) {
@@ -163,9 +199,14 @@ outcome replace(const std::string& path, const struct stat* old, const unsigned 
   const std::string folder = folder_of(path);
   const std::string base = path.substr(folder.size());
   remove_leftovers(folder, base);
-  const std::string temporary = folder + temporary_name(base, getpid());
-  const int fd = may("open temporary") ? open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
-  if (fd < 0) return outcome::failed;
+  std::string temporary;
+  int fd = -1;
+  for (int i = 0; fd < 0 && i < NAME_TRIES; ++i) {
+    temporary = folder + temporary_name(base);
+    fd = may("open temporary") ? open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : -1;
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return old != nullptr && out_of_space() ? outcome::in_place : outcome::failed;
   outcome result = take_over(fd, old);
   if (result == outcome::done && !(write_all(fd, data, length) && synced(fd))) result = outcome::failed;
   if (result == outcome::done) {
@@ -173,11 +214,16 @@ outcome replace(const std::string& path, const struct stat* old, const unsigned 
   } else {
     close(fd);
   }
+  // A full disk or quota refuses the new file, but the old one can take the
+  // same number of bytes over its own without a block more.
+  if (result == outcome::failed && old != nullptr && out_of_space()) result = outcome::in_place;
   if (result == outcome::done && (!may("rename") || rename(temporary.c_str(), path.c_str()) != 0))
     // A file bound over its name by a mount of the same file system can only be written in place.
     result = errno == EBUSY ? outcome::in_place : outcome::failed;
   if (result != outcome::done) {
+    const int error = errno;
     unlink(temporary.c_str());
+    errno = error;
     return result;
   }
   sync_folder(folder);
@@ -226,11 +272,10 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
   return ok;
 }
 
-bool write_file(const char* name, const unsigned char* data, std::size_t length) {
-  std::string path;
-  bool exists = false;
-  struct stat st {};
-  if (!resolve(name, path, exists, st)) return false;
+namespace {
+// The write of write_file, to the file its links lead to.
+bool write_resolved(const std::string& path, bool exists, const struct stat& st, const unsigned char* data,
+                    std::size_t length) {
   // A file the user made read-only stays as it is.
   if (exists && (!may("access") || access(path.c_str(), W_OK) != 0)) return false;
   if (!exists || replaceable(folder_of(path), st)) {
@@ -238,6 +283,36 @@ bool write_file(const char* name, const unsigned char* data, std::size_t length)
     if (o != outcome::in_place) return o == outcome::done;
   }
   return rewrite(path, data, length);
+}
+}  // namespace
+
+bool write_file(const char* name, const unsigned char* data, std::size_t length) {
+  std::string path;
+  bool exists = false;
+  struct stat st {};
+  if (!resolve(name, path, exists, st)) return false;
+  return write_resolved(path, exists, st, data, length);
+}
+
+// The file is read and written by its resolved path, so that a copy reaching
+// it through a symbolic link and one reaching it directly take the same lock.
+bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge) {
+  std::string path;
+  bool exists = false;
+  struct stat st {};
+  if (!resolve(name, path, exists, st)) return false;
+  const int lock = lock_file(path);
+  // Resolved again under the lock: another copy's save may have replaced
+  // the file meanwhile.
+  bool ok = resolve(name, path, exists, st);
+  if (ok) {
+    unsigned char now[SETTLED_MAX];
+    std::size_t now_length = 0;
+    const bool read = exists && read_file(path.c_str(), now, std::min(length, sizeof now), now_length);
+    merge(read ? now : nullptr, read ? now_length : 0, data);
+    ok = write_resolved(path, exists, st, data, length);
+  }
+  return unlock_file(lock, ok) && ok;
 }
 
 }  // namespace pastolovina::platform

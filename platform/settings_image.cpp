@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The settings registration: how a back end whose process can vanish keeps the settings as they stand.
+// The settings registrations: how a back end whose process can vanish keeps the settings as they stand.
 #include "backend.h"
 #include "console.h"
 
@@ -7,7 +7,16 @@ namespace pastolovina::platform {
 
 namespace {
 void (*image_of_settings)(unsigned char*) = nullptr;
+void (*registered_save)() = nullptr;
 }  // namespace
+
+void on_save(void (*save)()) { registered_save = save; }
+
+bool save_settings() {
+  if (registered_save == nullptr || close_held()) return false;
+  registered_save();
+  return true;
+}
 
 void on_settings_image(void (*image)(unsigned char* data)) { image_of_settings = image; }
 

@@ -7,6 +7,7 @@
 #include "colours/schema.h"
 #include "platform/graphics.h"
 #include "rekordy.h"
+#include "soubor.h"
 #include "ui/mys.h"
 #include "ui/tlacitka.h"
 
@@ -79,6 +80,7 @@ void besttimes() {
     nakresli();
     if (volba() == 1) return;
     nuluj();
+    ulozzmeny();
   }
 }
 

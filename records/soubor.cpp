@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Settings file last.cfg: read once at start-up in text mode, written once at the orderly exit.
+// Settings file last.cfg: read at start-up in text mode, saved each time the settings become final and at the exit.
 #include "soubor.h"
 
 #include <cstdint>
@@ -45,6 +45,29 @@ static_assert(bezmezer(), "the fields of last.cfg follow one another and fill it
 constexpr const char* JMENO = "last.cfg";
 constexpr std::int16_t VYCHOZISIRKA = 10, VYCHOZIVYSKA = 10, VYCHOZIMINY = 30;
 constexpr int MAXSIRKA = 40, MAXVYSKA = 25;
+
+// What this copy last loaded or saved: the fields where the settings differ
+// from it are this copy's own changes. Until load there is none, and a save
+// writes this copy's picture whole.
+unsigned char zaklad[DELKACFG];
+bool mazaklad = false;
+
+// The records are the three pairs of a name and its time, merged as pairs.
+constexpr int CASY = 132;
+constexpr int JMENA[3] = {42, 72, 102};
+
+bool stejne(const unsigned char* a, const unsigned char* b, int offset, int delka) {
+  return std::memcmp(a + offset, b + offset, delka) == 0;
+}
+bool stejnyrekord(const unsigned char* a, const unsigned char* b, int k) {
+  return stejne(a, b, JMENA[k], DELKAJMENA) && stejne(a, b, CASY + 2 * k, 2);
+}
+int casrekordu(const unsigned char* data, int k) { return data[CASY + 2 * k] | data[CASY + 2 * k + 1] << 8; }
+void vezmirekord(unsigned char* kam, const unsigned char* odkud, int k) {
+  std::memcpy(kam + JMENA[k], odkud + JMENA[k], DELKAJMENA);
+  std::memcpy(kam + CASY + 2 * k, odkud + CASY + 2 * k, 2);
+}
+bool castrekordu(const polozka& p) { return p.offset >= JMENA[0]; }
 
 bool deskaplati() {
   return 1 <= vsirkapole && vsirkapole <= MAXSIRKA && 1 <= vvyskapole && vvyskapole <= MAXVYSKA && 1 <= vpocetmin &&
@@ -99,6 +122,39 @@ void zabal(unsigned char data[DELKACFG]) {
   }
 }
 
+void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKACFG]) {
+  if (mazaklad && ted != nullptr && delka >= static_cast<std::size_t>(DELKACFG)) {
+    for (const polozka& p : polozky)
+      if (!castrekordu(p) && stejne(data, zaklad, p.offset, p.delka)) std::memcpy(data + p.offset, ted + p.offset, p.delka);
+    for (int k = 0; k < 3; ++k) {
+      const bool mojezmena = !stejnyrekord(data, zaklad, k), jehozmena = !stejnyrekord(ted, zaklad, k);
+      if (!mojezmena || (jehozmena && casrekordu(ted, k) <= casrekordu(data, k))) vezmirekord(data, ted, k);
+    }
+  }
+  // What another copy wrote passes the same mending as a file that is loaded.
+  unsigned char moje[DELKACFG];
+  zabal(moje);
+  rozbal(data, DELKACFG);
+  zabal(data);
+  rozbal(moje, DELKACFG);
+}
+
+bool uloz() {
+  unsigned char data[DELKACFG];
+  zabal(data);
+  if (!platform::update_file(JMENO, data, DELKACFG, sluc)) return false;
+  rozbal(data, DELKACFG);
+  std::memcpy(zaklad, data, DELKACFG);
+  mazaklad = true;
+  return true;
+}
+
+void ulozzmeny() {
+  unsigned char data[DELKACFG];
+  zabal(data);
+  if (mazaklad && std::memcmp(data, zaklad, DELKACFG) != 0) uloz();
+}
+
 void load() {
   print("Loading ...");
   unsigned char data[DELKACFG];
@@ -107,18 +163,20 @@ void load() {
   if (!platform::read_file(JMENO, data, DELKACFG, delka)) {
     clrscr();
     print("Nelze otevrit soubor last.cfg, nenactou se posledni informace ...");
+    zabal(zaklad);
+    mazaklad = true;
     getch();
     return;
   }
   rozbal(data, delka);
+  zabal(zaklad);
+  mazaklad = true;
   clrscr();
 }
 
 void save() {
   print("Saving ...");
-  unsigned char data[DELKACFG];
-  zabal(data);
-  if (!platform::write_file(JMENO, data, DELKACFG)) {
+  if (!uloz()) {
     print("Nelze zapisovat na disk, informace se neukladaji ...");
     // The settings are lost: the process says so to whoever started it.
     exit(1);

@@ -6,8 +6,9 @@
 
 namespace pastolovina {
 
-void load();  // read at start-up in text mode
-void save();  // written by the exit routine
+void load();       // read at start-up in text mode
+void save();       // saved by the exit routine, with its texts
+void ulozzmeny();  // saved the moment a change becomes final, when there is one, without a word
 
 constexpr int DELKACFG = 138;  // bytes in last.cfg
 constexpr int POCETPOLOZEK = 27;
@@ -35,4 +36,17 @@ void rozbal(const unsigned char* data, std::size_t delka);
 void opravhodnoty();
 // The file image of the stored variables.
 void zabal(unsigned char data[DELKACFG]);
+
+// A save puts this copy's own changes onto what the file holds at that
+// moment, so that two copies playing at once never undo each other's:
+// against what this copy last loaded or saved, a field it did not change
+// takes the file's value, a field it changed keeps its own, and a record
+// (a name with its time) that both changed keeps the lower time, the file's
+// on a tie. A file that is missing or shorter than the layout has nothing to
+// merge. The result is mended as a loaded file is. data holds this copy's
+// image on entry and the merged one on return; the settings are unchanged.
+void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKACFG]);
+// The merged save: on success the settings become what was written, other
+// copies' changes included. False, with the settings unchanged, on failure.
+bool uloz();
 }  // namespace pastolovina

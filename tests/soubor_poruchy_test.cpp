@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,65 +217,91 @@ TEST_F(SettingsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
     const auto volani = radky(uloz(dir, {}).volani);
     // The new bytes are in the file once the rename (or the in-place write) has been made.
     const std::size_t hotovo = d != druh::sodkazem ? kde(volani, "rename") : kde(volani, "write");
+    const std::size_t docasny = kde(volani, "open temporary");
     ASSERT_LT(hotovo, volani.size());
     if (d == druh::skupina) {
       ASSERT_LT(kde(volani, "fchown temporary"), volani.size());
     }
     for (std::size_t i = 0; i < volani.size(); ++i) {
       const std::string& v = volani[i];
-      const bool disk = v == "write" || v == "fsync" || v == "close" || v == "ftruncate";
-      const int chyba = disk ? ENOSPC : EIO;
+      const bool disk = v == "write" || v == "fsync" || v == "close" || v == "ftruncate" || v == "open temporary";
       // Probes that only decide how to save, and the handing on of the group:
       // failing, they leave the file to be written in place.
       const bool volba = v == "stat folder" || v == "access folder" || v == "fchown temporary";
-      // A failing removal of an old leftover does not touch this save.
-      const bool uklid = v == "opendir" || v == "unlink leftover";
+      // A failing removal of an old leftover does not touch this save, nor
+      // does a lock that cannot be had: the save goes on without it.
+      const bool uklid = v == "opendir" || v == "unlink leftover" || v == "open lock" || v == "flock";
       const bool ulozeno = i > hotovo && d != druh::sodkazem;
-      for (bool zabit : {true, false}) {
-        SCOPED_TRACE(std::string(d == druh::sam       ? "alone"
-                                 : d == druh::skupina ? "in another group"
-                                                      : "with a second link") +
-                     ", call " + std::to_string(i + 1) + " " + v + (zabit ? " killed" : " failing"));
-        znovu(d);
-        auto k = uloz(dir, {static_cast<int>(i + 1), zabit, chyba});
-        if (zabit) {
-          EXPECT_TRUE(k.zabit);
-          EXPECT_EQ(cfg(), i > hotovo ? nove : stare);
-          // The next save removes what the killed one left behind.
-          auto dalsi = uloz(dir, {});
-          EXPECT_EQ(dalsi.status, 10);
-          EXPECT_EQ(cfg(), nove);
-        } else if (ulozeno || volba || uklid) {
-          EXPECT_EQ(k.status, 10);
-          EXPECT_EQ(k.out, "Saving ...\f");
-          EXPECT_EQ(cfg(), nove);
-        } else {
-          // Past the in-place write the new bytes may be there, but not surely on the disk.
-          EXPECT_EQ(k.status, 1);
-          EXPECT_EQ(k.out, ZPRAVA);
-          EXPECT_EQ(cfg(), i > hotovo ? nove : stare);
+      // The temporary file refused for want of space: the old file takes the bytes in place.
+      const bool namiste = docasny <= i && i < hotovo && d != druh::sodkazem;
+      for (int chyba : disk ? std::vector<int>{ENOSPC, EDQUOT, EIO} : std::vector<int>{EIO}) {
+        for (bool zabit : {true, false}) {
+          if (zabit && chyba != EIO) continue;
+          SCOPED_TRACE(std::string(d == druh::sam       ? "alone"
+                                   : d == druh::skupina ? "in another group"
+                                                        : "with a second link") +
+                       ", call " + std::to_string(i + 1) + " " + v +
+                       (zabit ? " killed" : " failing with " + std::string(strerrorname_np(chyba))));
+          znovu(d);
+          auto k = uloz(dir, {static_cast<int>(i + 1), zabit, chyba});
+          if (zabit) {
+            EXPECT_TRUE(k.zabit);
+            EXPECT_EQ(cfg(), i > hotovo ? nove : stare);
+            // A leftover of the killed save stays until it is a day old; then a save removes it.
+            for (const std::string& f : soubory(dir)) {
+              if (f.size() < 4 || f.substr(f.size() - 4) != ".tmp") continue;
+              const timeval pred2dny[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+              utimes((dir + "/" + f).c_str(), pred2dny);
+            }
+            auto dalsi = uloz(dir, {});
+            EXPECT_EQ(dalsi.status, 10);
+            EXPECT_EQ(cfg(), nove);
+          } else if (ulozeno || volba || uklid || (namiste && chyba != EIO)) {
+            EXPECT_EQ(k.status, 10);
+            EXPECT_EQ(k.out, "Saving ...\f");
+            EXPECT_EQ(cfg(), nove);
+          } else {
+            // Past the in-place write the new bytes may be there, but not surely on the disk.
+            EXPECT_EQ(k.status, 1);
+            EXPECT_EQ(k.out, ZPRAVA);
+            EXPECT_EQ(cfg(), i > hotovo ? nove : stare);
+          }
+          spojeno(d);
+          EXPECT_EQ(soubory(dir), jen(d));
         }
-        spojeno(d);
-        EXPECT_EQ(soubory(dir), jen(d));
       }
     }
   }
 }
 
-TEST_F(SettingsSave, OnlyLeftoversOfProcessesThatEndedAreRemoved) {
+TEST_F(SettingsSave, LeftoversAreRemovedOnlyWhenADayOld) {
   znovu(druh::sam);
-  const pid_t mrtvy = fork();
-  if (mrtvy == 0) _exit(0);
-  waitpid(mrtvy, nullptr, 0);
-  const std::string zivy = "last.cfg." + std::to_string(getpid()) + ".tmp";  // a save running right now
-  testy::zapis(dir + "/last.cfg." + std::to_string(mrtvy) + ".tmp", "zbytek");
-  testy::zapis(dir + "/" + zivy, "rozepsano");
-  testy::zapis(dir + "/last.cfg.12ab.tmp", "cizi");
+  const time_t ted = time(nullptr);
+  const struct {
+    std::string jmeno;
+    time_t stari;  // seconds
+    bool zustane;
+  } pripady[] = {
+      {"last.cfg.4242.tmp", 2 * 86400, false},              // an earlier version's, its process long gone
+      {"last.cfg.0123456789abcdef.tmp", 2 * 86400, false},  // a killed save's
+      {"last.cfg.4243.tmp", 60, true},                      // another PID namespace's save under way
+      {"last.cfg.fedcba9876543210.tmp", 60, true},
+      {"last.cfg.12ab.tmp", 2 * 86400, true},               // not a name a save makes
+      {"last.cfg.0123456789ABCDEF.tmp", 2 * 86400, true},
+      {"jiny.cfg.4242.tmp", 2 * 86400, true},
+  };
+  for (const auto& p : pripady) {
+    testy::zapis(dir + "/" + p.jmeno, "zbytek");
+    const timeval t[2] = {{ted - p.stari, 0}, {ted - p.stari, 0}};
+    ASSERT_EQ(utimes((dir + "/" + p.jmeno).c_str(), t), 0);
+  }
   auto k = uloz(dir, {});
   EXPECT_EQ(k.status, 10);
   EXPECT_EQ(cfg(), nove);
-  EXPECT_EQ(soubory(dir), (std::set<std::string>{"last.cfg", zivy, "last.cfg.12ab.tmp"}));
-  EXPECT_EQ(testy::soubor(dir + "/" + zivy), "rozepsano");
+  std::set<std::string> zbyva{"last.cfg"};
+  for (const auto& p : pripady)
+    if (p.zustane) zbyva.insert(p.jmeno);
+  EXPECT_EQ(soubory(dir), zbyva);
 }
 
 TEST_F(SettingsSave, ARenameRefusedAsBusyWritesTheFileInPlace) {
