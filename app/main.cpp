@@ -66,6 +66,7 @@ int main() {
   // the settings image itself when it is hidden. A lost display saves them.
   platform::on_settings_image(zabal);
   platform::on_save(ulozzmeny);
+  platform::on_stored_elsewhere(prevezmi);
   initgraph(&gd, &gm, "");
   showmouse();
   setmousewindow(0, 0, 640, 480);

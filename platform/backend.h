@@ -3,6 +3,7 @@
 // the shared services the back ends call; not for the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,10 @@ bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]);
 // registered or a hold is in force (the record under entry is saved when the
 // entry ends). Makes file calls only; never draws, never sleeps.
 bool save_settings();
+// Hands what another copy stored to the function registered with
+// on_stored_elsewhere; false, taking nothing, when none is registered or a
+// hold is in force (the next save merges it all the same). Never draws.
+bool stored_elsewhere(const unsigned char* data, std::size_t length);
 // A back end about to lose the program's input for good (the page being
 // hidden) ends a name entry under way as Enter would, without a close; it
 // has no effect when no entry is being made.

@@ -2,6 +2,8 @@
 // Console contract: text-mode output, the keyboard and the end of the process.
 #pragma once
 
+#include <cstddef>
+
 namespace pastolovina {
 
 // Clears the text screen: a terminal is cleared, other output gets nothing
@@ -40,6 +42,9 @@ void on_settings_image(void (*image)(unsigned char* data));
 // never draws. A back end runs it through save_settings when the program is
 // about to vanish without the orderly exit.
 void on_save(void (*save)());
+// Registered with it: how the settings take in what another copy stored
+// (prevezmi); for a back end that hears of other copies' saves (the page).
+void on_stored_elsewhere(void (*take)(const unsigned char* data, std::size_t length));
 }  // namespace platform
 
 }  // namespace pastolovina

@@ -8,7 +8,16 @@ namespace pastolovina::platform {
 namespace {
 void (*image_of_settings)(unsigned char*) = nullptr;
 void (*registered_save)() = nullptr;
+void (*registered_take)(const unsigned char*, std::size_t) = nullptr;
 }  // namespace
+
+void on_stored_elsewhere(void (*take)(const unsigned char* data, std::size_t length)) { registered_take = take; }
+
+bool stored_elsewhere(const unsigned char* data, std::size_t length) {
+  if (registered_take == nullptr || close_held()) return false;
+  registered_take(data, length);
+  return true;
+}
 
 void on_save(void (*save)()) { registered_save = save; }
 

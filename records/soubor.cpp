@@ -149,6 +149,16 @@ bool uloz() {
   return true;
 }
 
+void prevezmi(const unsigned char* ted, std::size_t delka) {
+  if (!mazaklad || delka < static_cast<std::size_t>(DELKACFG)) return;
+  unsigned char data[DELKACFG];
+  zabal(data);
+  sluc(ted, delka, data);
+  rozbal(ted, DELKACFG);
+  zabal(zaklad);
+  rozbal(data, DELKACFG);
+}
+
 void ulozzmeny() {
   unsigned char data[DELKACFG];
   zabal(data);

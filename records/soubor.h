@@ -46,6 +46,11 @@ void zabal(unsigned char data[DELKACFG]);
 // merge. The result is mended as a loaded file is. data holds this copy's
 // image on entry and the merged one on return; the settings are unchanged.
 void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKACFG]);
+// Another copy's save, heard of (the page's other tabs): the settings take
+// its changes with this copy's own unsaved ones kept on top, as a save would
+// write them, and what it stored becomes what this copy last saw. Nothing is
+// written. A file shorter than the layout is not taken.
+void prevezmi(const unsigned char* ted, std::size_t delka);
 // The merged save: on success the settings become what was written, other
 // copies' changes included. False, with the settings unchanged, on failure.
 bool uloz();
