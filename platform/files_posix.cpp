@@ -6,15 +6,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <time.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <algorithm>
 #include <string>
 
 namespace pastolovina::platform {
@@ -22,7 +22,7 @@ namespace pastolovina::platform {
 int (*file_fault)(const char* call) = nullptr;
 
 namespace {
-constexpr int MAXLINKS = 40;            // symbolic links followed before the write gives up
+constexpr int MAXLINKS = 40;               // symbolic links followed before the write gives up
 constexpr std::size_t SETTLED_MAX = 4096;  // the most update_file reads back before its merge
 
 // Asks the test hook whether the next file call may run; false, with errno
@@ -101,8 +101,8 @@ bool replaceable(const std::string& folder, const struct stat& st) {
   return may("access folder") && access(folder_arg(folder), W_OK | X_OK) == 0;
 }
 
-constexpr int NAME_TRIES = 16;      // random names tried before the temporary file gives up
-constexpr int RANDOM_DIGITS = 16;   // hex digits of a temporary name's random part
+constexpr int NAME_TRIES = 16;     // random names tried before the temporary file gives up
+constexpr int RANDOM_DIGITS = 16;  // hex digits of a temporary name's random part
 constexpr time_t LEFTOVER_AGE = 24 * 60 * 60;
 
 // Sixteen random hex digits. A process id alone is not unique: copies in

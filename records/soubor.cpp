@@ -125,7 +125,8 @@ void zabal(unsigned char data[DELKACFG]) {
 void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKACFG]) {
   if (mazaklad && ted != nullptr && delka >= static_cast<std::size_t>(DELKACFG)) {
     for (const polozka& p : polozky)
-      if (!castrekordu(p) && stejne(data, zaklad, p.offset, p.delka)) std::memcpy(data + p.offset, ted + p.offset, p.delka);
+      if (!castrekordu(p) && stejne(data, zaklad, p.offset, p.delka))
+        std::memcpy(data + p.offset, ted + p.offset, p.delka);
     for (int k = 0; k < 3; ++k) {
       const bool mojezmena = !stejnyrekord(data, zaklad, k), jehozmena = !stejnyrekord(ted, zaklad, k);
       if (!mojezmena || (jehozmena && casrekordu(ted, k) <= casrekordu(data, k))) vezmirekord(data, ted, k);

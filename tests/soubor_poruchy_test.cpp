@@ -286,7 +286,7 @@ TEST_F(SettingsSave, LeftoversAreRemovedOnlyWhenADayOld) {
       {"last.cfg.0123456789abcdef.tmp", 2 * 86400, false},  // a killed save's
       {"last.cfg.4243.tmp", 60, true},                      // another PID namespace's save under way
       {"last.cfg.fedcba9876543210.tmp", 60, true},
-      {"last.cfg.12ab.tmp", 2 * 86400, true},               // not a name a save makes
+      {"last.cfg.12ab.tmp", 2 * 86400, true},  // not a name a save makes
       {"last.cfg.0123456789ABCDEF.tmp", 2 * 86400, true},
       {"jiny.cfg.4242.tmp", 2 * 86400, true},
   };

@@ -64,8 +64,10 @@ vysledek dvakopie(const std::string& zaklad, const std::function<void()>& zmeny,
     if (chdir(dir.c_str()) != 0) _exit(99);
     load();
     zmeny();
-    if (jiny == SMAZANY) std::filesystem::remove("last.cfg");
-    else testy::zapis("last.cfg", jiny);
+    if (jiny == SMAZANY)
+      std::filesystem::remove("last.cfg");
+    else
+      testy::zapis("last.cfg", jiny);
     if (slysel) prevezmi(reinterpret_cast<const unsigned char*>(jiny.data()), jiny.size());
     const bool ok = uloz();
     unsigned char data[DELKACFG];
@@ -92,8 +94,8 @@ TEST(SettingsMerge, ASaveKeepsWhatAnotherCopySavedAndAddsItsOwnChanges) {
       {"nothing changed here: the other copy's colour stays", [] {}, scislem(ZAKLAD, 0, 5), scislem(ZAKLAD, 0, 5)},
       {"a colour each", [] { bvtext = 3; }, scislem(ZAKLAD, 0, 5), scislem(scislem(ZAKLAD, 0, 5), 2, 3)},
       {"the same colour by both: this copy's", [] { bpozadi = 3; }, scislem(ZAKLAD, 0, 5), scislem(ZAKLAD, 0, 3)},
-      {"a board here, a record there",
-       [] { vsirkapole = 16, vvyskapole = 16, vpocetmin = 40; }, srekordem(ZAKLAD, 2, "Jiny", 90),
+      {"a board here, a record there", [] { vsirkapole = 16, vvyskapole = 16, vpocetmin = 40; },
+       srekordem(ZAKLAD, 2, "Jiny", 90),
        scislem(scislem(scislem(srekordem(ZAKLAD, 2, "Jiny", 90), kontrola::SIRKA, 16), kontrola::VYSKA, 16),
                kontrola::MINY, 40)},
       {"a record in each category", [] { rekord(zacn, zact, "Tady", 50); }, srekordem(ZAKLAD, 2, "Jiny", 90),
