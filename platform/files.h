@@ -39,8 +39,8 @@ bool write_file(const char* name, const unsigned char* data, std::size_t length)
 // orderly exit: a read, a merge and a write that no other copy of the program
 // can come between. Takes the lock every copy takes for this file (waiting
 // for another copy's save, a few seconds at most, then going on without it),
-// reads what the file holds now as read_file does (now is null when it cannot
-// be read, now_length how many bytes it gave), lets merge turn the length
+// reads what the file holds now as read_file does (now is null when it is not
+// a regular file or cannot be read, now_length how many bytes it gave), lets merge turn the length
 // bytes of data into what is to be written, writes them as write_file does,
 // and lets the lock go. True when the bytes are kept: written, and in the
 // page also put into the browser's storage.

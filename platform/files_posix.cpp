@@ -308,7 +308,10 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
   if (ok) {
     unsigned char now[SETTLED_MAX];
     std::size_t now_length = 0;
-    const bool read = exists && read_file(path.c_str(), now, std::min(length, sizeof now), now_length);
+    // Only a regular file keeps what another copy saved: a device or a FIFO
+    // gives something else, or nothing, to merge with.
+    const bool read =
+        exists && S_ISREG(st.st_mode) && read_file(path.c_str(), now, std::min(length, sizeof now), now_length);
     merge(read ? now : nullptr, read ? now_length : 0, data);
     ok = write_resolved(path, exists, st, data, length);
   }
