@@ -18,13 +18,21 @@ namespace pastolovina::platform {
 // permission); data and length are then unspecified.
 bool read_file(const char* name, unsigned char* data, std::size_t capacity, std::size_t& length);
 
-// Called by update_file. Makes the file
-// `name` hold exactly these bytes and keeps it what it is:
+// Called by the settings saver each time the settings become final and at the
+// orderly exit: a read, a merge and a write that no other copy of the program
+// can come between. Takes the lock every copy takes for this file (waiting
+// for another copy's save, a few seconds at most, then going on without it),
+// reads what the file holds now as read_file does (now is null when it is not
+// a regular file or cannot be read; now_length is how many bytes it gave),
+// lets merge turn the length bytes of data into what is to be written, writes
+// them, and lets the lock go. The write makes the file `name` hold exactly
+// these bytes and keeps it what it is:
 // - a regular file with one link, owned by the user, in a folder the user
 //   may write (or no file yet) is replaced through a temporary file in the
 //   same folder, synced and renamed over it, so that at every moment it is
 //   the old file or the new one, whole, with the old permission bits and
-//   group;
+//   group; when the disk or the quota has no room for the temporary file,
+//   the file is rewritten in place instead;
 // - anything else (a device, a FIFO, a second hard link, another user's
 //   file, a file in a read-only folder, a file mounted on its own) is
 //   rewritten in place, every step checked, and keeps its inode, links and
@@ -32,24 +40,14 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
 // A symbolic link stays a link: the file it leads to is the one written.
 // A file the user may not write is left alone. True once the new bytes are
 // in place (a failed sync of the folder after the rename does not undo
-// that); false, with nothing left behind, when any step before failed.
-bool write_file(const char* name, const unsigned char* data, std::size_t length);
-
-// Called by the settings saver each time the settings become final and at the
-// orderly exit: a read, a merge and a write that no other copy of the program
-// can come between. Takes the lock every copy takes for this file (waiting
-// for another copy's save, a few seconds at most, then going on without it),
-// reads what the file holds now as read_file does (now is null when it is not
-// a regular file or cannot be read, now_length how many bytes it gave), lets merge turn the length
-// bytes of data into what is to be written, writes them as write_file does,
-// and lets the lock go. True when the bytes are kept: written, and in the
-// page also put into the browser's storage.
+// that) and, in the page, also in the browser's storage; false, with
+// nothing left behind, when any step before failed.
 using merge_fn = void (*)(const unsigned char* now, std::size_t now_length, unsigned char* data);
 bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge);
 
 // Set by the tests alone: called with a call's name before each file call
-// of write_file and of update_file's lock; a non-zero result stands for that call failing with this
-// error number, and the call is not made.
+// of update_file's write and lock; a non-zero result stands for that call
+// failing with this error number, and the call is not made.
 extern int (*file_fault)(const char* call);
 
 }  // namespace pastolovina::platform

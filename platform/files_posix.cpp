@@ -273,7 +273,7 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
 }
 
 namespace {
-// The write of write_file, to the file its links lead to.
+// The write of update_file, to the file its links lead to.
 bool write_resolved(const std::string& path, bool exists, const struct stat& st, const unsigned char* data,
                     std::size_t length) {
   // A file the user made read-only stays as it is.
@@ -285,14 +285,6 @@ bool write_resolved(const std::string& path, bool exists, const struct stat& st,
   return rewrite(path, data, length);
 }
 }  // namespace
-
-bool write_file(const char* name, const unsigned char* data, std::size_t length) {
-  std::string path;
-  bool exists = false;
-  struct stat st {};
-  if (!resolve(name, path, exists, st)) return false;
-  return write_resolved(path, exists, st, data, length);
-}
 
 // The file is read and written by its resolved path, so that a copy reaching
 // it through a symbolic link and one reaching it directly take the same lock.
