@@ -297,13 +297,13 @@ TEST_P(TwoWindows, KeepWhatEitherSaved) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TwoWindows,
-    ::testing::Values(dva{"record_by_one_then_the_other_closes", dvojice::rekord_pak_zavreni},
-                      dva{"records_by_both_in_two_categories", dvojice::rekordy_ve_dvou_kategoriich},
-                      dva{"settings_changed_by_one_the_other_exits", dvojice::nastaveni_jedne},
-                      dva{"two_launches_from_the_desktop_entry", dvojice::user_folder}),
-    [](const auto& info) { return std::string(info.param.jak); });
+INSTANTIATE_TEST_SUITE_P(Cases, TwoWindows,
+                         ::testing::Values(dva{"record_by_one_then_the_other_closes", dvojice::rekord_pak_zavreni},
+                                           dva{"records_by_both_in_two_categories",
+                                               dvojice::rekordy_ve_dvou_kategoriich},
+                                           dva{"settings_changed_by_one_the_other_exits", dvojice::nastaveni_jedne},
+                                           dva{"two_launches_from_the_desktop_entry", dvojice::user_folder}),
+                         [](const auto& info) { return std::string(info.param.jak); });
 
 // ---- Ends that are no close.
 
@@ -389,16 +389,16 @@ TEST_P(AbruptEnd, KeepsWhatWasFinal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbruptEnd,
-    ::testing::Values(
-        nahly{"xvfb_killed_at_the_menu_after_a_settings_change", chvile::menu_po_zmene, konec::xvfb},
-        nahly{"xvfb_killed_during_a_game", chvile::ve_hre, konec::xvfb},
-        nahly{"xvfb_killed_during_the_name_entry", chvile::pri_zadavani, konec::xvfb},
-        nahly{"xvfb_killed_after_enter", chvile::po_enteru, konec::xvfb},
-        nahly{"window_killed_during_the_name_entry", chvile::pri_zadavani, konec::windowkill},
-        nahly{"window_killed_during_a_game", chvile::ve_hre, konec::windowkill},
-        nahly{"window_destroyed_during_the_name_entry", chvile::pri_zadavani, konec::windowclose},
-        nahly{"window_destroyed_at_the_menu_after_a_settings_change", chvile::menu_po_zmene, konec::windowclose},
-        nahly{"sigkill_after_enter", chvile::po_enteru, konec::sigkill}),
+    ::testing::Values(nahly{"xvfb_killed_at_the_menu_after_a_settings_change", chvile::menu_po_zmene, konec::xvfb},
+                      nahly{"xvfb_killed_during_a_game", chvile::ve_hre, konec::xvfb},
+                      nahly{"xvfb_killed_during_the_name_entry", chvile::pri_zadavani, konec::xvfb},
+                      nahly{"xvfb_killed_after_enter", chvile::po_enteru, konec::xvfb},
+                      nahly{"window_killed_during_the_name_entry", chvile::pri_zadavani, konec::windowkill},
+                      nahly{"window_killed_during_a_game", chvile::ve_hre, konec::windowkill},
+                      nahly{"window_destroyed_during_the_name_entry", chvile::pri_zadavani, konec::windowclose},
+                      nahly{"window_destroyed_at_the_menu_after_a_settings_change", chvile::menu_po_zmene,
+                            konec::windowclose},
+                      nahly{"sigkill_after_enter", chvile::po_enteru, konec::sigkill}),
     [](const auto& info) { return std::string(info.param.jak); });
 
 }  // namespace

@@ -260,8 +260,10 @@ void wake_from_signal() {
   const int saved = errno;
   const char byte = 1;
   // A full pipe already holds a wake-up.
-  for (const int in : {wake_pipe_in.load(), poke_in.load()})
-    if (in >= 0) [[maybe_unused]] const ssize_t n = write(in, &byte, 1);
+  for (const int in : {wake_pipe_in.load(), poke_in.load()}) {
+    if (in < 0) continue;
+    [[maybe_unused]] const ssize_t n = write(in, &byte, 1);
+  }
   errno = saved;
 }
 
