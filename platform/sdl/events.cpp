@@ -320,6 +320,8 @@ bool drain_events(hold mode) {
 bool events_held_back() { return hold_polls_left > 0; }
 
 bool wait_event(nanos until) {
+  // A display lost while the events were taken: nothing to wait for.
+  if (display_lost()) return true;
   const nanos t = now();
   if (held_from_start != 0) until = std::min(until, t + START_HOLD_POLL);
   SDL_Event e;
