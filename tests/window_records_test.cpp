@@ -402,3 +402,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.jak); });
 
 }  // namespace
+
+// A save that fails after the window was killed (last.cfg is a folder here)
+// says so on the text screen and ends with status 1; the X server is still
+// there, but no message box comes up on it, which would keep the game waiting.
+TEST(WindowLost, FailedSaveAfterTheWindowWasKilledShowsNoBox) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  mkdir((dir + "/last.cfg").c_str(), 0700);
+  testy::zapis(dir + "/last.cfg/keep", "");
+  hra h = spust(x, dir, 0);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  x.xdotool("windowkill " + h.okno);
+  EXPECT_EQ(dockej(h), 1) << h.err();
+  EXPECT_NE(h.out().find("Saving ...Nelze zapisovat na disk, informace se neukladaji ..."), std::string::npos)
+      << h.out();
+  const std::string err = h.err();
+  EXPECT_EQ(err.rfind(LOST, 0), 0u) << err;
+  EXPECT_EQ(radku(err), 1) << err;
+  EXPECT_EQ(x.vystup("xwininfo -root -tree | grep -c '\"Pastolovina\"'"), "0") << "a message box";
+}
