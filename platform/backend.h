@@ -57,6 +57,12 @@ bool close_held();
 // text print writes, ending the status exit is about to end the process with
 // (after the text output is flushed). Either may be null.
 void watch_text_output(void (*printed)(const char* text), void (*ending)(int status));
+// For a back end that lost its screen while the program goes on to its
+// orderly exit: from now on the end of the process writes line (one line,
+// kept by the caller) on standard error, and an exit with status 0 ends with
+// status 1 instead; a failing status stays as it is. Async-signal-safe: it
+// only stores the pointer, so an X error handler may call it.
+void end_failing(const char* line);
 
 // Fills data with the settings file as the program would write it now, through
 // the function start-up registered with on_settings_image; false when none is

@@ -11,12 +11,15 @@ namespace pastolovina {
 namespace {
 void (*printed_hook)(const char*) = nullptr;
 void (*ending_hook)(int) = nullptr;
+const char* volatile failure_line = nullptr;
 }  // namespace
 
 void platform::watch_text_output(void (*printed)(const char*), void (*ending)(int)) {
   printed_hook = printed;
   ending_hook = ending;
 }
+
+void platform::end_failing(const char* line) { failure_line = line; }
 
 void print(const char* text) {
   std::fputs(text, stdout);
@@ -25,6 +28,10 @@ void print(const char* text) {
 
 void exit(int status) {
   std::fflush(stdout);
+  if (const char* line = failure_line) {
+    std::fprintf(stderr, "%s\n", line);
+    if (status == 0) status = 1;
+  }
   if (ending_hook) ending_hook(status);
   std::exit(status);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "skript.h"
+#include "xvfb.h"
 
 namespace {
 
@@ -50,30 +51,7 @@ void prikaz(const std::string& cmd) { vystup(cmd + " >/dev/null 2>&1"); }
 
 void cekej(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Xvfb tells its display number through -displayfd. Returns its process, or
-// -1 when it did not start.
-pid_t spustxvfb(std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1), dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string n;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') n += c;
-  close(fds[0]);
-  display = ":" + n;
-  return n.empty() ? -1 : pid;
-}
+pid_t spustxvfb(std::string& display) { return testy::spustxvfb(display, SCREEN_W, SCREEN_H); }
 
 // The suite's X server: openbox manages its windows, so the minimum size and
 // full screen are a window manager's, as on a desktop.

@@ -70,6 +70,8 @@ void pause_until(nanos deadline, bool (*stop)()) {
   for (;;) {
     platform::run_close_if_requested();
     if (!window_open()) {
+      // A display lost during a key wait: the close it asked for ends the wait.
+      if (stop && stop()) return;
       std::this_thread::sleep_until(started + std::chrono::nanoseconds(deadline));
       return;
     }

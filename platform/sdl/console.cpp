@@ -119,6 +119,7 @@ void clrscr() {
 
 int getch() {
   platform::run_close_if_requested();
+  if (platform::close_ends_key_wait()) return 13;
   if (!sdl::window_open()) return terminal_getch();
   sdl::pause_until(sdl::NEVER, [] { return platform::key_waiting() || platform::close_ends_key_wait(); });
   if (platform::close_ends_key_wait()) return 13;

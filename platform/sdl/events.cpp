@@ -2,6 +2,7 @@
 // Window back end: SDL events into the mouse driver's state, the graphics-mode key queue and the close request.
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -178,8 +179,11 @@ bool handle(const SDL_Event& e) {
 
 // A signal's wake-up: the handler may only write to a pipe, so a thread of
 // its own reads the pipe and puts an event into SDL's queue, which ends a
-// wait for events at once, with or without a timeout.
+// wait for events at once, with or without a timeout. The wait on X11 is the
+// back end's own and watches a second pipe instead (see wait_event).
 std::atomic<int> wake_pipe_in{-1};
+std::atomic<int> poke_in{-1};
+int poke_out = -1;
 std::mutex queue_guard;
 bool queue_up = false;  // SDL's event queue exists; guarded by queue_guard
 
@@ -211,6 +215,41 @@ void start_wakeups() {
   std::thread(carry_wakeups, fds[0]).detach();
   pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   wake_pipe_in.store(fds[1]);
+  int poke[2];
+  if (pipe2(poke, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  poke_out = poke[0];
+  poke_in.store(poke[1]);
+}
+
+// The wait on X11: SDL's own wait on a broken connection spins without end,
+// and waking it (SDL_PushEvent) writes to the X server through a second
+// connection, whose failure Xlib answers by ending the process. So the back
+// end takes the pending events itself and sleeps in poll on the connection
+// and on the signals' pipe; a loss found while taking them ends the wait.
+// Returns 1 when an event came, 0 at the deadline, -1 when woken otherwise
+// (a signal, or the display lost).
+int wait_on_x11(int fd, sdl::nanos until, SDL_Event& e) {
+  for (;;) {
+    if (sdl::display_lost()) return -1;
+    if (SDL_PollEvent(&e)) return 1;
+    if (sdl::display_lost()) return -1;
+    int ms = -1;
+    if (until != sdl::NEVER) {
+      const sdl::nanos left = until - sdl::now();
+      if (left <= 0) return 0;
+      // Rounded up: waking a little late is harmless, waking early would spin.
+      ms = static_cast<int>(std::min<sdl::nanos>((left + sdl::MS - 1) / sdl::MS, INT_MAX));
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {poke_out, POLLIN, 0}};
+    const int n = poll(fds, poke_out >= 0 ? 2 : 1, ms);
+    if (n < 0 && errno != EINTR) return -1;
+    if (n == 0) return 0;
+    if (n > 0 && fds[1].revents != 0) {
+      char bytes[64];
+      while (read(poke_out, bytes, sizeof bytes) > 0) {}
+      return -1;
+    }
+  }
 }
 
 }  // namespace
@@ -218,11 +257,13 @@ void start_wakeups() {
 namespace sdl {
 
 void wake_from_signal() {
-  const int in = wake_pipe_in.load();
-  if (in < 0) return;
   const int saved = errno;
   const char byte = 1;
-  [[maybe_unused]] const ssize_t n = write(in, &byte, 1);  // a full pipe already holds a wake-up
+  // A full pipe already holds a wake-up.
+  for (const int in : {wake_pipe_in.load(), poke_in.load()}) {
+    if (in < 0) continue;
+    [[maybe_unused]] const ssize_t n = write(in, &byte, 1);
+  }
   errno = saved;
 }
 
@@ -266,7 +307,7 @@ bool drain_events(hold mode) {
     any = true;
   }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (window_open() && SDL_PollEvent(&e)) {
     any = true;
     if (handle(e) && mode == hold::buttons) {
       hold_polls_left = BUTTON_HOLD_POLLS;
@@ -279,10 +320,20 @@ bool drain_events(hold mode) {
 bool events_held_back() { return hold_polls_left > 0; }
 
 bool wait_event(nanos until) {
+  // A display lost while the events were taken: nothing to wait for.
+  if (display_lost()) return true;
   const nanos t = now();
   if (held_from_start != 0) until = std::min(until, t + START_HOLD_POLL);
   SDL_Event e;
-  if (until == NEVER) {
+  if (const int fd = display_fd(); fd >= 0) {
+    const int got = wait_on_x11(fd, until, e);
+    if (got < 0) return true;
+    if (got == 0) {
+      if (!start_buttons_released()) return false;
+      hold_polls_left = BUTTON_HOLD_POLLS;
+      return true;
+    }
+  } else if (until == NEVER) {
     // A closed window and the signals arrive as events, so this wakes for them.
     if (!SDL_WaitEvent(&e)) return false;
   } else {

@@ -42,7 +42,8 @@ void printed(const char* text) {
 }
 
 void ending(int status) {
-  if (status == 0 || isatty(STDERR_FILENO)) return;
+  // A lost display is no place for a box: the player or the desktop session let the window go.
+  if (status == 0 || isatty(STDERR_FILENO) || display_lost()) return;
   const std::size_t first = shown.find_first_not_of(" \n");
   if (first == std::string::npos) return;
   const std::string text = shown.substr(first, shown.find_last_not_of(" \n") - first + 1);

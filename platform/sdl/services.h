@@ -35,6 +35,7 @@ void pause_until(nanos deadline, bool (*stop)() = nullptr);
 // Called by initgraph (backend_open) and closegraph (backend_close).
 bool open_window(std::string& reason);
 void close_window();
+// False once the display is lost, although the program's graphics stay open.
 bool window_open();
 // Called by the event handling when the window's contents were lost or its
 // size changed: present again although the picture did not change.
@@ -97,6 +98,21 @@ void keep_window_state(SDL_Window* window);
 // --- screenshot.cpp: called by the event handling for F12 and PrintScreen.
 
 void take_screenshot();
+
+// --- display_loss.cpp: the display lost under the window (the X server gone,
+// the window's connection killed, the window destroyed by another program)
+// taken as a close; the program ends the orderly way with status 1 and one
+// line on standard error, and the back end stops touching the display.
+
+// Called by open_window before it makes the window, and right after.
+void prepare_display_watch();
+void watch_display(SDL_Window* window);
+// Called by close_window before the window goes.
+void unwatch_display();
+bool display_lost();
+// The X connection's descriptor for the wait for events; -1 when the window
+// is not on X11 or the display is lost.
+int display_fd();
 
 // --- message_box.cpp: a failure at the exit shown in a box when standard
 // error is no terminal.

@@ -396,8 +396,10 @@ bool open_window(std::string& reason) {
     return false;
   }
   signal_wakeups(true);
+  prepare_display_watch();
   window = create_window();
   if (!window) return fail(reason);
+  watch_display(window);
   measure_layout();
   desktop_pointer = probe::desktop_pointer(true);
   cursor_scale = 0;
@@ -412,9 +414,18 @@ bool open_window(std::string& reason) {
 }
 
 void close_window() {
+  const bool lost = display_lost();
   signal_wakeups(false);
   if (window) keep_window_state(window);
   watch_text_screen();
+  unwatch_display();
+  if (lost) {
+    // Nothing more goes to a lost display: SDL_Quit would close the
+    // connection through Xlib, and Xlib ends the process when that fails.
+    window = nullptr, cursor = nullptr, cursor_scale = 0;
+    reset_input();
+    return;
+  }
   if (window) {
     // A wait for events that ended by its timeout leaves SDL's note of the
     // window to wake; an event added while the window goes would then be
@@ -432,7 +443,7 @@ void close_window() {
   SDL_Quit();
 }
 
-bool window_open() { return window != nullptr; }
+bool window_open() { return window != nullptr && !display_lost(); }
 
 void damage() {
   damaged = true;
@@ -455,7 +466,7 @@ void toggle_fullscreen() {
 // the next point of the grid, which keeps absolute deadlines so that a late
 // present does not push the following ones back.
 nanos present_due(nanos t) {
-  if (!window || !something_changed()) return NEVER;
+  if (!window_open() || !something_changed()) return NEVER;
   if (t - last_present >= FRAME) return t;
   return grid + FRAME;
 }

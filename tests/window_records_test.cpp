@@ -1,0 +1,425 @@
+// SPDX-License-Identifier: MIT
+// Records and settings kept by the real game in a window, each case under an X
+// server of its own: two copies on one last.cfg, and the ends that are no
+// close (the X server killed, the window killed or destroyed by another
+// client, SIGKILL). Driven with xdotool; each case checks the bytes on disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "game_skript.h"
+#include "okno_obraz.h"
+#include "skript.h"
+#include "xvfb.h"
+
+namespace {
+
+constexpr int WAIT_S = 30;
+// Room for two windows at scale 1 side by side, with no window manager to place them.
+constexpr int SCREEN_W = 1400, SCREEN_H = 560;
+const std::string FAREWELL = "A to je vse pratele ...";
+const std::string LOST = "pastolovina: lost the display: ";
+
+void cekej(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+struct xserver {
+  std::string displej;
+  pid_t pid = -1;
+  xserver() { pid = testy::spustxvfb(displej, SCREEN_W, SCREEN_H); }
+  ~xserver() { zabij(); }
+  xserver(const xserver&) = delete;
+  xserver& operator=(const xserver&) = delete;
+  void zabij() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  std::string vystup(const std::string& cmd) const { return testy::vystup("DISPLAY=" + displej + " " + cmd); }
+  void xdotool(const std::string& args) const { vystup("xdotool " + args + " >/dev/null 2>&1"); }
+};
+
+struct hra {
+  pid_t pid = -1;
+  std::string dir;      // the current folder
+  std::string vystupy;  // where its outputs go: this with .out and .err
+  std::string okno;
+  int scale = 1, ox = 0, oy = 0;
+  std::string out() const { return testy::soubor(vystupy + ".out"); }
+  std::string err() const { return testy::soubor(vystupy + ".err"); }
+  // The xdotool words that put the pointer on picture point (x, y).
+  std::string bod(int x, int y) const {
+    return "mousemove --window " + okno + " " + std::to_string(ox + x * scale + scale / 2) + " " +
+           std::to_string(oy + y * scale + scale / 2);
+  }
+};
+
+// Starts the game in dir at window position (wx, 0), its outputs beside
+// dir unless told where; with data_home it is started as the desktop entry
+// does, keeping last.cfg under that folder.
+hra spust(const xserver& x, const std::string& dir, int wx, const std::string& vystupy = "",
+          const std::string& data_home = "") {
+  hra h;
+  h.dir = dir;
+  h.vystupy = vystupy.empty() ? dir : vystupy;
+  h.pid = fork();
+  if (h.pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen((h.vystupy + ".out").c_str(), "w", stdout);
+    std::freopen((h.vystupy + ".err").c_str(), "w", stderr);
+    setenv("DISPLAY", x.displej.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_CONFIG_HOME", (dir + ".config").c_str(), 1);
+    if (!data_home.empty()) {
+      setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+      execl(GAME_BINARY, GAME_BINARY, "--user-folder", static_cast<char*>(nullptr));
+    }
+    execl(GAME_BINARY, GAME_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  h.okno = x.vystup("timeout " + std::to_string(WAIT_S) + " xdotool search --all --sync --onlyvisible --pid " +
+                    std::to_string(h.pid) + " --name '^Pastolovina$' 2>/dev/null | head -n 1");
+  if (h.okno.empty()) return h;
+  x.xdotool("windowmove --sync " + h.okno + " " + std::to_string(wx) + " 0");
+  const std::string g = x.vystup("xdotool getwindowgeometry --shell " + h.okno);
+  int w = 640, v = 480;
+  if (g.find("WIDTH=") != std::string::npos) std::sscanf(g.c_str() + g.find("WIDTH="), "WIDTH=%d", &w);
+  if (g.find("HEIGHT=") != std::string::npos) std::sscanf(g.c_str() + g.find("HEIGHT="), "HEIGHT=%d", &v);
+  h.scale = std::max(1, std::min(w / 640, v / 480));
+  h.ox = (w - 640 * h.scale) / 2, h.oy = (v - 480 * h.scale) / 2;
+  cekej(300);
+  return h;
+}
+
+int dockej(hra& h) { return testy::dockej(h.pid, WAIT_S); }
+
+void klikni(const xserver& x, const hra& h, int px, int py, int potom_ms = 400) {
+  x.xdotool(h.bod(px, py) + " click 1");
+  cekej(potom_ms);
+}
+
+// Asks the window to close, as a window manager's close button does.
+bool zavri(const xserver& x, const hra& h) {
+  const char* byl = std::getenv("DISPLAY");
+  const std::string puvodni = byl ? byl : "";
+  setenv("DISPLAY", x.displej.c_str(), 1);
+  const bool ok = testy::zavri(h.okno);
+  if (byl)
+    setenv("DISPLAY", puvodni.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  return ok;
+}
+
+// The menu's "Nastaveni", a preset's "O.K." (y 140 intermediate, 180
+// expert) and the screen's own "O.K.": the program saves the change as it
+// leaves the screen.
+void predvolba(const xserver& x, const hra& h, int y) {
+  klikni(x, h, 300, 125);
+  klikni(x, h, 520, y, 300);
+  klikni(x, h, 320, 410, 600);
+}
+
+// Sleeps until 50 ms into the next calendar second.
+void zacateksekundy() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::this_thread::sleep_for(std::chrono::nanoseconds(1'000'000'000L - ts.tv_nsec + 50'000'000L));
+}
+
+// A game started from the menu ("Nova hra", then the dialog's "O.K.") early
+// in a calendar second, well before the next one: the game seeds its mines
+// from that second, so the test knows them. When the second may have passed
+// before the game took the click, the game is given up ("Konec") and
+// another one started ("Znovu").
+testy::deska novahra(const xserver& x, const hra& h, int sirka, int vyska, int miny) {
+  klikni(x, h, 300, 45);
+  int kx = 270, ky = 290;
+  for (int pokus = 0; pokus < 4; ++pokus) {
+    zacateksekundy();
+    const std::time_t t = std::time(nullptr);
+    klikni(x, h, kx, ky, 300);
+    if (std::time(nullptr) == t) return testy::rozlozeni(t, sirka, vyska, miny);
+    klikni(x, h, testy::KONECX, testy::KONECY);
+    kx = testy::ZNOVUX, ky = testy::DIALOGY;
+  }
+  ADD_FAILURE() << "no game could be started early in a second";
+  return testy::rozlozeni(0, sirka, vyska, miny);
+}
+
+// The cells to click to win, column by column, skipping those that an
+// empty cell opened already (it opens its whole empty area with the rim).
+std::vector<std::pair<int, int>> tahy(const testy::deska& d) {
+  std::vector<std::vector<bool>> otevreno(d.sirka, std::vector<bool>(d.vyska));
+  std::vector<std::pair<int, int>> kliky;
+  for (int x = 0; x < d.sirka; ++x)
+    for (int y = 0; y < d.vyska; ++y) {
+      if (d.mina[x][y] || otevreno[x][y]) continue;
+      kliky.emplace_back(x, y);
+      std::vector<std::pair<int, int>> fronta{{x, y}};
+      otevreno[x][y] = true;
+      while (!fronta.empty()) {
+        const auto [cx, cy] = fronta.back();
+        fronta.pop_back();
+        if (d.pocet(cx, cy) != 0) continue;
+        for (int i = cx - 1; i <= cx + 1; ++i)
+          for (int j = cy - 1; j <= cy + 1; ++j)
+            if (i >= 0 && i < d.sirka && j >= 0 && j < d.vyska && !otevreno[i][j]) {
+              otevreno[i][j] = true;
+              fronta.emplace_back(i, j);
+            }
+      }
+    }
+  return kliky;
+}
+
+void vyhraj(const xserver& x, const hra& h, const testy::deska& d) {
+  std::string prikaz;
+  for (const auto& [cx, cy] : tahy(d)) prikaz += " " + h.bod(d.stredx(cx), d.stredy(cy)) + " click 1 sleep 0.05";
+  x.xdotool(prikaz);
+  cekej(800);
+}
+
+// Types into the name entry of a new best time; Enter ends it.
+void napis(const xserver& x, const hra& h, const std::string& jmeno, bool enter) {
+  // type takes every word after it as text: Enter is a command of its own.
+  x.xdotool("windowfocus --sync " + h.okno + " type --delay 60 " + jmeno);
+  if (enter) x.xdotool("key Return");
+  cekej(600);
+}
+
+// The name as the entry stores it: 29 characters, padded with spaces.
+std::string zadane(const std::string& jmeno) {
+  std::string j = jmeno;
+  j.resize(29, ' ');
+  return j;
+}
+
+// The beginner board with the built-in colours and records.
+testy::nastaveni zacatek() {
+  testy::nastaveni n;
+  n.sirka = n.vyska = 8;
+  n.miny = 10;
+  return n;
+}
+
+// A new best time on disk: at most the seconds the test waited since the game began.
+bool cas_hry(const std::string& cfg, int offset, std::chrono::steady_clock::time_point od, int& cas) {
+  cas = testy::cislo(cfg, offset);
+  const auto trvalo = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - od);
+  return cas >= 0 && cas <= trvalo.count() + 1;
+}
+
+int radku(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// ---- Two copies on one last.cfg.
+
+enum class dvojice { rekord_pak_zavreni, rekordy_ve_dvou_kategoriich, nastaveni_jedne, user_folder };
+
+struct dva {
+  const char* jak;
+  dvojice co;
+};
+void PrintTo(const dva& d, std::ostream* os) { *os << d.jak; }
+
+class TwoWindows : public ::testing::TestWithParam<dva> {};
+
+// Copy B starts first and copy A after it; what either saved is in the file
+// at the end, whichever ends last.
+TEST_P(TwoWindows, KeepWhatEitherSaved) {
+  const dvojice co = GetParam().co;
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string spolecna = testy::novyadresar();  // the folder both keep last.cfg in
+  const bool z_plochy = co == dvojice::user_folder;
+  const std::string slozka = z_plochy ? spolecna + "/pastolovina" : spolecna;
+  if (z_plochy) mkdir(slozka.c_str(), 0700);
+  testy::zapis(slozka + "/last.cfg", testy::cfg(zacatek()));
+  const std::string dirb = z_plochy ? testy::novyadresar() : spolecna;
+  const std::string dira = z_plochy ? testy::novyadresar() : spolecna;
+  // Each copy's outputs apart, outside the shared folder.
+  hra b = spust(x, dirb, 700, testy::novyadresar(), z_plochy ? spolecna : "");
+  ASSERT_FALSE(b.okno.empty()) << b.err();
+  hra a = spust(x, dira, 0, testy::novyadresar(), z_plochy ? spolecna : "");
+  ASSERT_FALSE(a.okno.empty()) << a.err();
+
+  testy::nastaveni chci = zacatek();
+  const auto od = std::chrono::steady_clock::now();
+  if (co == dvojice::rekordy_ve_dvou_kategoriich) {
+    predvolba(x, b, 140);
+    vyhraj(x, b, novahra(x, b, 16, 16, 40));
+    napis(x, b, "Druhy", true);
+    chci.sirka = chci.vyska = 16, chci.miny = 40;
+    chci.pokn = zadane("Druhy");
+  }
+  if (co == dvojice::nastaveni_jedne) {
+    predvolba(x, b, 180);
+    chci.sirka = 30, chci.vyska = 16, chci.miny = 99;
+  } else {
+    vyhraj(x, a, novahra(x, a, 8, 8, 10));
+    napis(x, a, "Prvni", true);
+    chci.zacn = zadane("Prvni");
+    klikni(x, a, testy::DOMENUX, testy::DIALOGY);
+  }
+  klikni(x, a, testy::MENUKONECX, testy::MENUKONECY, 0);
+  EXPECT_EQ(dockej(a), 0) << a.err();
+  ASSERT_TRUE(zavri(x, b));
+  EXPECT_EQ(dockej(b), 0) << b.err();
+
+  const std::string ulozeno = testy::soubor(slozka + "/last.cfg");
+  if (co != dvojice::nastaveni_jedne) {
+    ASSERT_TRUE(cas_hry(ulozeno, 132, od, chci.zact)) << chci.zact;
+  }
+  if (co == dvojice::rekordy_ve_dvou_kategoriich) {
+    ASSERT_TRUE(cas_hry(ulozeno, 134, od, chci.pokt)) << chci.pokt;
+  }
+  EXPECT_EQ(ulozeno, testy::cfg(chci));
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "'"), "last.cfg") << "no temporary file is left behind";
+  if (z_plochy) {
+    EXPECT_EQ(testy::vystup("ls -A '" + dira + "' '" + dirb + "' | grep -c cfg"), "0");
+  }
+  for (const hra* h : {&a, &b}) {
+    EXPECT_NE(h->out().find(FAREWELL), std::string::npos) << h->out();
+    EXPECT_EQ(h->err(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoWindows,
+                         ::testing::Values(dva{"record_by_one_then_the_other_closes", dvojice::rekord_pak_zavreni},
+                                           dva{"records_by_both_in_two_categories",
+                                               dvojice::rekordy_ve_dvou_kategoriich},
+                                           dva{"settings_changed_by_one_the_other_exits", dvojice::nastaveni_jedne},
+                                           dva{"two_launches_from_the_desktop_entry", dvojice::user_folder}),
+                         [](const auto& info) { return std::string(info.param.jak); });
+
+// ---- Ends that are no close.
+
+enum class chvile { menu_po_zmene, ve_hre, pri_zadavani, po_enteru };
+enum class konec { xvfb, windowkill, windowclose, sigkill };
+
+struct nahly {
+  const char* jak;
+  chvile kdy;
+  konec jak_konci;
+};
+void PrintTo(const nahly& n, std::ostream* os) { *os << n.jak; }
+
+class AbruptEnd : public ::testing::TestWithParam<nahly> {};
+
+// Whatever ends the game, what was final is on disk: a settings change, a
+// record ended with Enter, and a record being typed, which the lost display
+// ends as Enter would. A lost display ends the program the orderly way,
+// with status 1 and one line on standard error.
+TEST_P(AbruptEnd, KeepsWhatWasFinal) {
+  const nahly n = GetParam();
+  xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  const std::string pred = testy::cfg(zacatek());
+  testy::zapis(dir + "/last.cfg", pred);
+  hra h = spust(x, dir, 0);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+
+  testy::nastaveni chci = zacatek();
+  const auto od = std::chrono::steady_clock::now();
+  bool rekord = false;
+  switch (n.kdy) {
+    case chvile::menu_po_zmene:
+      predvolba(x, h, 140);
+      chci.sirka = chci.vyska = 16, chci.miny = 40;
+      break;
+    case chvile::ve_hre:
+      klikni(x, h, 300, 45);
+      klikni(x, h, 270, 290, 1500);
+      break;
+    case chvile::pri_zadavani:
+      vyhraj(x, h, novahra(x, h, 8, 8, 10));
+      napis(x, h, "Tre", false);
+      chci.zacn = zadane("Tre");
+      rekord = true;
+      break;
+    case chvile::po_enteru:
+      vyhraj(x, h, novahra(x, h, 8, 8, 10));
+      napis(x, h, "Ctvrty", true);
+      chci.zacn = zadane("Ctvrty");
+      rekord = true;
+      break;
+  }
+  switch (n.jak_konci) {
+    case konec::xvfb: x.zabij(); break;
+    case konec::windowkill: x.xdotool("windowkill " + h.okno); break;
+    case konec::windowclose: x.xdotool("windowclose " + h.okno); break;
+    case konec::sigkill: kill(h.pid, SIGKILL); break;
+  }
+  const int status = dockej(h);
+  const std::string ulozeno = testy::soubor(dir + "/last.cfg");
+  if (rekord) {
+    ASSERT_TRUE(cas_hry(ulozeno, 132, od, chci.zact)) << chci.zact;
+  }
+  EXPECT_EQ(ulozeno, testy::cfg(chci));
+  if (n.kdy == chvile::ve_hre) {
+    EXPECT_EQ(ulozeno, pred) << "a game under way changes nothing on disk";
+  }
+  EXPECT_EQ(testy::vystup("ls -A '" + dir + "'"), "last.cfg");
+  const std::string err = h.err();
+  if (n.jak_konci == konec::sigkill) {
+    EXPECT_EQ(status, -2);
+    EXPECT_EQ(err, "");
+  } else {
+    EXPECT_EQ(status, 1) << err;
+    EXPECT_EQ(err.rfind(LOST, 0), 0u) << err;
+    EXPECT_EQ(radku(err), 1) << err;
+    // The orderly exit ran: the fallback that ends the process at once says no farewell.
+    EXPECT_NE(h.out().find(FAREWELL), std::string::npos) << h.out();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbruptEnd,
+    ::testing::Values(nahly{"xvfb_killed_at_the_menu_after_a_settings_change", chvile::menu_po_zmene, konec::xvfb},
+                      nahly{"xvfb_killed_during_a_game", chvile::ve_hre, konec::xvfb},
+                      nahly{"xvfb_killed_during_the_name_entry", chvile::pri_zadavani, konec::xvfb},
+                      nahly{"xvfb_killed_after_enter", chvile::po_enteru, konec::xvfb},
+                      nahly{"window_killed_during_the_name_entry", chvile::pri_zadavani, konec::windowkill},
+                      nahly{"window_killed_during_a_game", chvile::ve_hre, konec::windowkill},
+                      nahly{"window_destroyed_during_the_name_entry", chvile::pri_zadavani, konec::windowclose},
+                      nahly{"window_destroyed_at_the_menu_after_a_settings_change", chvile::menu_po_zmene,
+                            konec::windowclose},
+                      nahly{"sigkill_after_enter", chvile::po_enteru, konec::sigkill}),
+    [](const auto& info) { return std::string(info.param.jak); });
+
+}  // namespace
+
+// A save that fails after the window was killed (last.cfg is a folder here)
+// says so on the text screen and ends with status 1; the X server is still
+// there, but no message box comes up on it, which would keep the game waiting.
+TEST(WindowLost, FailedSaveAfterTheWindowWasKilledShowsNoBox) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  mkdir((dir + "/last.cfg").c_str(), 0700);
+  testy::zapis(dir + "/last.cfg/keep", "");
+  hra h = spust(x, dir, 0);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  x.xdotool("windowkill " + h.okno);
+  EXPECT_EQ(dockej(h), 1) << h.err();
+  EXPECT_NE(h.out().find("Saving ...Nelze zapisovat na disk, informace se neukladaji ..."), std::string::npos)
+      << h.out();
+  const std::string err = h.err();
+  EXPECT_EQ(err.rfind(LOST, 0), 0u) << err;
+  EXPECT_EQ(radku(err), 1) << err;
+  EXPECT_EQ(x.vystup("xwininfo -root -tree | grep -c '\"Pastolovina\"'"), "0") << "a message box";
+}

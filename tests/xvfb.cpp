@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// Test helper: a private Xvfb server.
+#include "xvfb.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace testy {
+
+pid_t spustxvfb(std::string& display, int w, int h) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1), dup2(null, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string n;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') n += c;
+  close(fds[0]);
+  display = ":" + n;
+  return n.empty() ? -1 : pid;
+}
+
+}  // namespace testy
