@@ -26,6 +26,12 @@ constexpr rekord rekordy[3] = {{zacn, &zact}, {pokn, &pokt}, {expn, &expt}};
 const bool vynulovano = (nuluj(), true);
 }  // namespace
 
+bool vynulovany(const char* jmeno, std::uint16_t cas) {
+  char vychozi[DELKAJMENA] = {};
+  std::strcpy(vychozi, DRZITEL);
+  return cas == CAS && std::memcmp(jmeno, vychozi, DELKAJMENA) == 0;
+}
+
 void nuluj() {
   for (const rekord& r : rekordy) {
     std::strcpy(r.jmeno, DRZITEL);

@@ -15,6 +15,9 @@ extern std::uint16_t zact, pokt, expt;                             // best times
 extern kategorie zac, pok, exp;                                    // current game counts for
 
 void nuluj();
+// Whether a record is the one nuluj leaves: the default holder, its name
+// bytes after the terminator zero (a typed name is padded with spaces), and 666.
+bool vynulovany(const char* jmeno, std::uint16_t cas);
 void besttimes();
 
 }  // namespace pastolovina

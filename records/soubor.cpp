@@ -52,7 +52,10 @@ constexpr int MAXSIRKA = 40, MAXVYSKA = 25;
 unsigned char zaklad[DELKACFG];
 bool mazaklad = false;
 
-// The records are the three pairs of a name and its time, merged as pairs.
+// Merged as one field each: the board (width, height and mines make one
+// choice, and parts of two are no board anybody chose) and the three records
+// (a name and its time).
+constexpr int DESKA = 36, DELKADESKY = 6;
 constexpr int CASY = 132;
 constexpr int JMENA[3] = {42, 72, 102};
 
@@ -67,7 +70,19 @@ void vezmirekord(unsigned char* kam, const unsigned char* odkud, int k) {
   std::memcpy(kam + JMENA[k], odkud + JMENA[k], DELKAJMENA);
   std::memcpy(kam + CASY + 2 * k, odkud + CASY + 2 * k, 2);
 }
-bool castrekordu(const polozka& p) { return p.offset >= JMENA[0]; }
+bool barva(const polozka& p) { return p.offset < DESKA; }
+bool vynulovanyrekord(const unsigned char* data, int k) {
+  return vynulovany(reinterpret_cast<const char*>(data + JMENA[k]), static_cast<std::uint16_t>(casrekordu(data, k)));
+}
+// Of two records set in one category, the better time; the one already in
+// the file on a tie. A reset's record is no time at all: it only clears the
+// record its copy saw, so a record set by the other copy, however slow,
+// stays, and a record set after the other copy's reset is kept.
+bool lepsijeho(const unsigned char* ted, const unsigned char* moje, int k) {
+  if (vynulovanyrekord(moje, k)) return true;
+  if (vynulovanyrekord(ted, k)) return false;
+  return casrekordu(ted, k) <= casrekordu(moje, k);
+}
 
 bool deskaplati() {
   return 1 <= vsirkapole && vsirkapole <= MAXSIRKA && 1 <= vvyskapole && vvyskapole <= MAXVYSKA && 1 <= vpocetmin &&
@@ -125,11 +140,11 @@ void zabal(unsigned char data[DELKACFG]) {
 void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKACFG]) {
   if (mazaklad && ted != nullptr && delka >= static_cast<std::size_t>(DELKACFG)) {
     for (const polozka& p : polozky)
-      if (!castrekordu(p) && stejne(data, zaklad, p.offset, p.delka))
-        std::memcpy(data + p.offset, ted + p.offset, p.delka);
+      if (barva(p) && stejne(data, zaklad, p.offset, p.delka)) std::memcpy(data + p.offset, ted + p.offset, p.delka);
+    if (stejne(data, zaklad, DESKA, DELKADESKY)) std::memcpy(data + DESKA, ted + DESKA, DELKADESKY);
     for (int k = 0; k < 3; ++k) {
       const bool mojezmena = !stejnyrekord(data, zaklad, k), jehozmena = !stejnyrekord(ted, zaklad, k);
-      if (!mojezmena || (jehozmena && casrekordu(ted, k) <= casrekordu(data, k))) vezmirekord(data, ted, k);
+      if (!mojezmena || (jehozmena && lepsijeho(ted, data, k))) vezmirekord(data, ted, k);
     }
   }
   // What another copy wrote passes the same mending as a file that is loaded.

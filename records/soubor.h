@@ -42,7 +42,8 @@ void zabal(unsigned char data[DELKACFG]);
 // against what this copy last loaded or saved, a field it did not change
 // takes the file's value, a field it changed keeps its own, and a record
 // (a name with its time) that both changed keeps the lower time, the file's
-// on a tie. A file that is missing or shorter than the layout has nothing to
+// on a tie; a reset's record gives way to any record set. The board's width,
+// height and mines are one field. A file that is missing or shorter than the layout has nothing to
 // merge. The result is mended as a loaded file is. data holds this copy's
 // image on entry and the merged one on return; the settings are unchanged.
 void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKACFG]);

@@ -144,3 +144,37 @@ TEST(SettingsMerge, AFileWithNothingWholeToMergeTakesThisCopysSettings) {
     EXPECT_EQ(dvakopie(ZAKLAD, zmena, p.jiny, false).soubor, moje);
   }
 }
+
+TEST(SettingsMerge, ABoardIsOneChoiceAndAResetGivesWayToAnyRecord) {
+  const auto deska = [](std::string s, int w, int h, int m) {
+    return scislem(scislem(scislem(s, kontrola::SIRKA, w), kontrola::VYSKA, h), kontrola::MINY, m);
+  };
+  const std::string vychozi = kontrola::vestavene();
+  // Records so slow that 666 would beat them.
+  const std::string pomale = srekordem(srekordem(vychozi, 0, "Stary", 65535), 1, "Stary", 65535);
+  const struct {
+    const char* jak;
+    std::string zaklad;
+    std::function<void()> zmeny;
+    std::string jiny, ocekavany;
+  } pripady[] = {
+      {"a board each, sharing the height: this copy's whole", deska(vychozi, 16, 16, 40),
+       [] { vsirkapole = 30, vvyskapole = 16, vpocetmin = 99; }, deska(vychozi, 8, 8, 10),
+       deska(vychozi, 30, 16, 99)},
+      {"a board there sharing the height with the loaded one, nothing here", deska(vychozi, 16, 16, 40), [] {},
+       deska(vychozi, 30, 16, 99), deska(vychozi, 30, 16, 99)},
+      {"a reset here; a record slower than 666 there survives it", pomale, [] { nuluj(); },
+       srekordem(pomale, 0, "Jiny", 701), srekordem(vychozi, 0, "Jiny", 701)},
+      {"a reset there; a record slower than 666 here survives it", pomale, [] { rekord(zacn, zact, "Tady", 701); },
+       vychozi, srekordem(vychozi, 0, "Tady", 701)},
+      {"a name typed as the default holder's is a record like any other", pomale,
+       [] { rekord(zacn, zact, "Zorbel Kvapa                 ", 700); }, srekordem(pomale, 0, "Jiny", 701),
+       srekordem(pomale, 0, "Zorbel Kvapa                 ", 700)},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.jak);
+    const vysledek v = dvakopie(p.zaklad, p.zmeny, p.jiny, false);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.soubor, p.ocekavany);
+  }
+}
