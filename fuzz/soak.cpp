@@ -312,6 +312,30 @@ pocatek soubor(los& r) {
   return p;
 }
 
+// Where the fields of last.cfg end, in file order: 21 numbers, three names, three times.
+constexpr int KONCE[27] = {2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24,  26,  28,
+                           30, 32, 34, 36, 38, 40, 42, 72, 102, 132, 134, 136, 138};
+
+// The 138 bytes the program holds once it has loaded this file: every field that lies wholly
+// within the file over the built-in values, a name without its terminator cut at its last
+// byte, a board outside its limits put back to 10 x 10 with 30 mines.
+std::string nactene(const pocatek& p) {
+  std::string b = vestavene();
+  int zacatek = 0;
+  for (int konec : KONCE) {
+    if (static_cast<size_t>(konec) > p.data.size()) break;
+    std::memcpy(&b[zacatek], &p.data[zacatek], konec - zacatek);
+    zacatek = konec;
+  }
+  for (const kategorie& k : KATEGORIE)
+    if (std::memchr(&b[k.jmeno], 0, 30) == nullptr) b[k.jmeno + 29] = '\0';
+  const int w = static_cast<std::int16_t>(precti(b, SIRKA)), h = static_cast<std::int16_t>(precti(b, VYSKA)),
+            mn = static_cast<std::int16_t>(precti(b, MINY));
+  if (!(1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= mn && mn <= w * h - 1))
+    cislo(b, SIRKA, 10), cislo(b, VYSKA, 10), cislo(b, MINY, 30);
+  return b;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The screens, their buttons and where a click on each leads. The model is a guess: a press
 // the program saw differently leaves the script on another screen, where its clicks still play.
@@ -641,11 +665,21 @@ std::int64_t dlouhe(los& r) {
 // The scenarios. Each writes its lines into the script and says what the run must show.
 
 struct ocekavani {
-  // A best time the script set: its name's 30 bytes and its time, give or take a second.
+  // A game won on purpose: its category, whose board the settings hold from then on, or -1.
+  int kategorie = -1;
+  // The record of that category once the game is over: the new best time, its name's 30 bytes
+  // and its time give or take a second, once the name has been ended; until then, and when the
+  // old time was not beaten, the old record. Checked only when the game's time is clearly
+  // better or clearly worse than the old one.
   bool rekord = false;
   int jmeno = 0, cas = 0;
   std::string bajty;
   int odhad = 0, odchylka = 0;
+  bool novy = false;      // the old time clearly beaten: a name is asked for
+  bool ukonceno = false;  // the name ended, by Enter or by a close
+  int hra = 0;            // the game's time, give or take a second
+  std::string stare;      // the old record as loaded: its name's bytes and its time
+  int stary = 0;
 };
 
 struct scenar {
@@ -773,23 +807,38 @@ constexpr double TIKY = 18.2;
 std::int64_t tiky(std::int64_t us) { return static_cast<std::int64_t>(static_cast<double>(us) * TIKY / 1e6); }
 
 // A game won on purpose and a name typed for its best time, then a way out.
-void rekord(scenar& c, los& r, const vyhnout& v) {
+// With `dany` the script starts from that file and wins a game of category `kat`: the board
+// is in the file already, or the settings choose it.
+void rekord(scenar& c, los& r, const vyhnout& v, const pocatek* dany = nullptr, int kat = -1) {
   c.druh = "best time";
   skript& s = c.s;
-  const int ki = static_cast<int>(r.mezi(0, 2));
+  const int ki = dany != nullptr ? kat : static_cast<int>(r.mezi(0, 2));
   const kategorie& k = KATEGORIE[ki];
-  const int cesta_k_hre = r.podle({40, 40, 20});  // board in the file, a preset, no file
-  if (cesta_k_hre == 2) {
-    c.soubor = {};
+  int cesta_k_hre = 0;  // board in the file, a preset, no file
+  if (dany != nullptr) {
+    c.soubor = *dany;
+    const std::string b = nactene(*dany);
+    if (dany->d == druh::chybi)
+      cesta_k_hre = 2;
+    else if (precti(b, SIRKA) == k.sirka && precti(b, VYSKA) == k.vyska && precti(b, MINY) == k.miny)
+      cesta_k_hre = static_cast<int>(r.mezi(0, 1));
+    else
+      cesta_k_hre = 1;
   } else {
-    c.soubor.d = druh::platny;
-    c.soubor.data = platny(r);
-    if (cesta_k_hre == 0)
-      cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
-    cislo(c.soubor.data, k.cas, cas_rekordu(r));
-    c.soubor.velikost = DELKA;
+    cesta_k_hre = r.podle({40, 40, 20});
+    if (cesta_k_hre == 2) {
+      c.soubor = {};
+    } else {
+      c.soubor.d = druh::platny;
+      c.soubor.data = platny(r);
+      if (cesta_k_hre == 0)
+        cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
+      cislo(c.soubor.data, k.cas, cas_rekordu(r));
+      c.soubor.velikost = DELKA;
+    }
   }
-  const std::string puvodni = cesta_k_hre == 2 ? vestavene() : c.soubor.data;
+  const std::string puvodni = nactene(c.soubor);
+  c.o.kategorie = ki;
   const std::int64_t t0 = r.sance(30) ? 1000000000 : cas_zacatku(r, v);
   hlavicka(s, r, true, t0 == 1000000000 && r.sance(50) ? -1 : t0);
 
@@ -871,6 +920,10 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
   c.o.odhad = novy ? odhad : stary;
   c.o.odchylka = novy ? 1 : 0;
   c.o.bajty = puvodni.substr(k.jmeno, 30);
+  c.o.novy = novy;
+  c.o.hra = odhad;
+  c.o.stary = stary;
+  c.o.stare = c.o.bajty;
 
   if (novy) {
     std::string jm;
@@ -909,12 +962,14 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
     if (!hotovo) {
       const int konec_zadani = r.podle({60, v.zavreni_jmeno ? 0 : 30, 10});
       if (konec_zadani == 1) {  // a close completes the entry as Enter does
+        c.o.ukonceno = true;
         zavri(s, v);
         return;
       }
       if (konec_zadani == 2) return;  // the script ends in the entry
       s.key({13});
     }
+    c.o.ukonceno = true;
   }
 
   switch (r.podle({35, 20, 20, 15, 10})) {
@@ -1094,60 +1149,127 @@ std::string hex(const std::string& b) {
   return s;
 }
 
-// The verdict on one run: empty when every rule holds.
-std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const otisk& pred) {
-  const fs::path cfg = slozka / "last.cfg";
-  const bool sanitizer = b.status == 97 || b.err.find("Sanitizer") != std::string::npos ||
-                         b.err.find("runtime error:") != std::string::npos;
-  if (sanitizer) return "sanitizer report";
+bool sanitizer_hlasil(const beh& b) {
+  return b.status == 97 || b.err.find("Sanitizer") != std::string::npos ||
+         b.err.find("runtime error:") != std::string::npos;
+}
+
+// What a run must show on its own, whatever shares its folder: empty when it holds.
+std::string posud_beh(const scenar& c, const beh& b) {
+  if (sanitizer_hlasil(b)) return "sanitizer report";
   if (b.limit) return "no end within the real-time bound";
   if (b.signal != 0) return "ended by signal " + std::to_string(b.signal);
   if (b.status != 0 && b.status != 3) return "exit status " + std::to_string(b.status);
-  // Nothing but last.cfg may remain: a temporary file of the save is a file left behind.
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(slozka, ec))
-    if (e.path().filename() != "last.cfg") return "file left behind: " + e.path().filename().string();
-  const otisk po = otiskni(cfg);
-  auto beze_zmeny = [&]() -> std::string {
-    if (pred.je != po.je) return pred.je ? "last.cfg was removed" : "last.cfg was created";
-    if (!po.je) return "";
-    if (po.ino != pred.ino || po.size != pred.size || po.mtime.tv_sec != pred.mtime.tv_sec ||
-        po.mtime.tv_nsec != pred.mtime.tv_nsec)
-      return "last.cfg was replaced or written";
-    const std::string d = cti(cfg, c.soubor.data.size());
-    if (d != c.soubor.data) return "last.cfg changed";
-    return "";
-  };
-  const int ulozeni = pocet(b.out, "Saving ...");
   if (b.status == 3) {
     if (b.err.find("script ended") == std::string::npos) return "status 3 without \"script ended\"";
-    if (const std::string z = beze_zmeny(); !z.empty()) return z + " in a run cut short without the exit routine";
     // Every line was taken, so was the close: it must have run the exit.
     if (c.s.telo.starts_with("close\n") || c.s.telo.find("\nclose\n") != std::string::npos)
       return "the script was used up past its close";
     return "";
   }
-  const int rozlouceni = pocet(b.out, "A to je vse pratele ...");
+  const int rozlouceni = pocet(b.out, "A to je vse pratele ..."), ulozeni = pocet(b.out, "Saving ...");
   if (rozlouceni != 1 || ulozeni > 1)
     return "the exit routine ran " + std::to_string(std::max(rozlouceni, ulozeni)) + " times";
-  if (ulozeni == 0) {
-    if (const std::string z = beze_zmeny(); !z.empty()) return z + " by an exit that did not save";
-    return "";
-  }
+  return "";
+}
+
+// The exit ran before the settings were loaded (no mouse, a close at the prompt of a missing
+// file): nothing was saved then, nor before.
+bool bez_ulozeni(const beh& b) { return b.status == 0 && pocet(b.out, "Saving ...") == 0; }
+
+// Nothing but last.cfg may remain: a temporary file of a save is a file left behind.
+std::string posud_slozku(const fs::path& slozka) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(slozka, ec))
+    if (e.path().filename() != "last.cfg") return "file left behind: " + e.path().filename().string();
+  return "";
+}
+
+// Empty when last.cfg is the file the run started with: the same file, size, time and bytes.
+std::string beze_zmeny(const fs::path& cfg, const pocatek& soubor, const otisk& pred) {
+  const otisk po = otiskni(cfg);
+  if (pred.je != po.je) return pred.je ? "last.cfg was removed" : "last.cfg was created";
+  if (!po.je) return "";
+  if (po.ino != pred.ino || po.size != pred.size || po.mtime.tv_sec != pred.mtime.tv_sec ||
+      po.mtime.tv_nsec != pred.mtime.tv_nsec)
+    return "last.cfg was replaced or written";
+  if (cti(cfg, soubor.data.size()) != soubor.data) return "last.cfg changed";
+  return "";
+}
+
+// Empty when last.cfg is what every save leaves: a regular file of 138 bytes whose three
+// names keep their terminator.
+std::string cely(const fs::path& cfg) {
   struct stat st {};
-  if (lstat(cfg.c_str(), &st) != 0) return "no last.cfg after the save";
-  if (!S_ISREG(st.st_mode) || st.st_size != DELKA)
-    return "last.cfg of " + std::to_string(st.st_size) + " bytes after the save";
+  if (lstat(cfg.c_str(), &st) != 0) return "no last.cfg";
+  if (!S_ISREG(st.st_mode) || st.st_size != DELKA) return "last.cfg of " + std::to_string(st.st_size) + " bytes";
   const std::string d = cti(cfg);
   for (const kategorie& k : KATEGORIE)
     if (std::memchr(d.data() + k.jmeno, 0, 30) == nullptr)
       return "name at offset " + std::to_string(k.jmeno) + " saved without its terminator";
-  if (c.o.rekord) {
-    const std::string jm = d.substr(c.o.jmeno, 30);
-    const int cas = precti(d, c.o.cas);
-    if (jm != c.o.bajty || cas < c.o.odhad - c.o.odchylka || cas > c.o.odhad + c.o.odchylka)
-      return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " + std::to_string(c.o.odhad) +
-             (c.o.odchylka ? " (a second either way)" : "") + " [" + hex(c.o.bajty) + "]";
+  return "";
+}
+
+// A record as last.cfg holds it: the name's 30 bytes and the time.
+struct zaznam {
+  std::string jmeno;
+  int cas = 0;
+};
+
+
+
+// What a load of last.cfg as it is now gives; nullopt when there is no file.
+std::optional<std::string> konecne(const fs::path& cfg) {
+  if (!otiskni(cfg).je) return std::nullopt;
+  pocatek p;
+  p.d = druh::platny;
+  p.data = cti(cfg, DELKA);
+  return nactene(p);
+}
+
+// The settings and the record a game won on purpose leaves in `d`, last.cfg as loaded.
+std::string posud_hru(const ocekavani& o, const std::string& d) {
+  if (o.kategorie < 0) return "";
+  const kategorie& k = KATEGORIE[o.kategorie];
+  if (precti(d, SIRKA) != k.sirka || precti(d, VYSKA) != k.vyska || precti(d, MINY) != k.miny)
+    return "the board saved as " + std::to_string(precti(d, SIRKA)) + " x " + std::to_string(precti(d, VYSKA)) +
+           " with " + std::to_string(precti(d, MINY)) + " mines, expected the chosen " + std::to_string(k.sirka) +
+           " x " + std::to_string(k.vyska) + " with " + std::to_string(k.miny);
+  if (!o.rekord) return "";
+  const bool nove = o.novy && o.ukonceno;
+  const std::string jm = d.substr(o.jmeno, 30);
+  const int cas = precti(d, o.cas);
+  if (nove && (jm != o.bajty || cas < o.odhad - o.odchylka || cas > o.odhad + o.odchylka))
+    return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " + std::to_string(o.odhad) +
+           (o.odchylka ? " (a second either way)" : "") + " [" + hex(o.bajty) + "]";
+  if (!nove && (jm != o.stare || cas != o.stary))
+    return "best time " + std::to_string(cas) + " [" + hex(jm) + "] in last.cfg, expected the old one, " +
+           std::to_string(o.stary) + " [" + hex(o.stare) + "]" +
+           (o.novy ? ", as the name of the new one was never ended" : "");
+  return "";
+}
+
+// The verdict on one run: empty when every rule holds. Saves happen without a word the moment
+// a change becomes final (a best time's name ended, "Vynulovat", a settings or colour screen
+// left with a change) and at the exit, so any run may have written last.cfg: it is the file
+// the run started with or a whole one, and holds what the script made final.
+std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const otisk& pred) {
+  const fs::path cfg = slozka / "last.cfg";
+  if (std::string z = posud_beh(c, b); !z.empty()) return z;
+  if (std::string z = posud_slozku(slozka); !z.empty()) return z;
+  if (bez_ulozeni(b)) {
+    if (const std::string z = beze_zmeny(cfg, c.soubor, pred); !z.empty()) return z + " by an exit that did not save";
+    return "";
+  }
+  if (b.status == 0) {
+    if (const std::string z = cely(cfg); !z.empty()) return z + " after the exit's save";
+  } else if (!beze_zmeny(cfg, c.soubor, pred).empty()) {
+    if (const std::string z = cely(cfg); !z.empty()) return z + " after a save in a run cut short without the exit routine";
+  }
+  if (c.o.kategorie >= 0) {
+    const std::optional<std::string> d = konecne(cfg);
+    if (!d) return "no last.cfg after the settings chose the board";
+    return posud_hru(c.o, *d);
   }
   return "";
 }
@@ -1211,8 +1333,10 @@ vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool pod
     z << "  replay: " << prikaz << "\n";
     z << "  " << popis_souboru(c.soubor) << "\n";
     if (c.o.rekord)
-      z << "  expected after a save: the best time at offset " << c.o.cas << " " << c.o.odhad
-        << (c.o.odchylka ? " (a second either way)" : "") << ", its name [" << hex(c.o.bajty) << "]\n";
+      z << "  expected in last.cfg once the game is over: the best time at offset " << c.o.cas << " "
+        << (c.o.novy && c.o.ukonceno ? c.o.odhad : c.o.stary)
+        << (c.o.novy && c.o.ukonceno && c.o.odchylka ? " (a second either way)" : "") << ", its name ["
+        << hex(c.o.novy && c.o.ukonceno ? c.o.bajty : c.o.stare) << "]\n";
     z << "  script (bytes outside printable ASCII shown as \\xNN):\n" << citelne(c.s.text());
     z << "  --- standard output:\n" << citelne(b.out.substr(0, 4000)) << "\n";
     z << "  --- standard error:\n" << citelne(b.err.substr(0, 20000)) << "\n";
