@@ -7,7 +7,9 @@
 // pointer to that screen's buttons, mixed with noise (any button of the three, both at once,
 // drags, keys 0-255, typed text, waits). Some play a game to a win on purpose: the mine layout
 // follows from the calendar second the game starts in, so the script clicks every free cell and
-// types a name for the new best time; the saved record is then known to the byte.
+// types a name for the new best time; the saved record is then known to the byte. With --pairs
+// two copies play at once on one folder and one start file, and the file at the end must hold
+// the best of the records both set.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
