@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets up a fresh Debian machine, builds everything and runs every test: the unit and
 # screen tests, the window tests under a private Xvfb server, the install tests (the
-# install rules and the Debian package), a minute of fuzzing, the soak, and the web page
-# in Chromium.
+# install rules and the Debian package), a minute of fuzzing, the soak (one copy, then
+# two at once), and the web page in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian-tests
@@ -23,6 +23,8 @@ ctest --test-dir build --output-on-failure -j2 -LE browser
 if [ -x fuzz/run ]; then fuzz/run 60; fi
 # A fixed first seed keeps CI repeatable; `fuzz/soak --seconds S` offline plays new seeds.
 fuzz/soak --events 500000 --seed 1
+# Two copies at once on one folder: every record either one set must be in last.cfg at the end.
+fuzz/soak --pairs --events 500000 --seed 1
 
 # The web page, built with emscripten and played in Debian's Chromium.
 scripts/build-web > /dev/null

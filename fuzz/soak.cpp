@@ -7,7 +7,9 @@
 // pointer to that screen's buttons, mixed with noise (any button of the three, both at once,
 // drags, keys 0-255, typed text, waits). Some play a game to a win on purpose: the mine layout
 // follows from the calendar second the game starts in, so the script clicks every free cell and
-// types a name for the new best time; the saved record is then known to the byte.
+// types a name for the new best time; the saved record is then known to the byte. With --pairs
+// two copies play at once on one folder and one start file, and the file at the end must hold
+// the best of the records both set.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -103,9 +105,11 @@ struct vyhnout {
   bool zavreni_posledni = false;    // close-last: a close as the script's last line
   bool cas2038 = false;             // time-2038: calendar time at or past 2^31 seconds
   bool dlouhe_cekani = false;       // huge-wait: waits longer than three seconds
+  bool deska_po_polich = false;     // board-by-field: two copies choosing boards that share a field
 };
 
-constexpr const char* NAZVY_PORUCH = "close-in-name, close-in-farewell, close-last, time-2038, huge-wait, all";
+constexpr const char* NAZVY_PORUCH =
+    "close-in-name, close-in-farewell, close-last, time-2038, huge-wait, board-by-field, all";
 
 bool nastav_vyhnuti(vyhnout& v, const std::string& seznam) {
   std::stringstream in(seznam);
@@ -121,8 +125,10 @@ bool nastav_vyhnuti(vyhnout& v, const std::string& seznam) {
       v.cas2038 = true;
     else if (jmeno == "huge-wait")
       v.dlouhe_cekani = true;
+    else if (jmeno == "board-by-field")
+      v.deska_po_polich = true;
     else if (jmeno == "all")
-      v = {true, true, true, true, true};
+      v = {true, true, true, true, true, true};
     else if (!jmeno.empty())
       return false;
   }
@@ -310,6 +316,30 @@ pocatek soubor(los& r) {
   }
   if (p.velikost < p.data.size()) p.velikost = p.data.size();
   return p;
+}
+
+// Where the fields of last.cfg end, in file order: 21 numbers, three names, three times.
+constexpr int KONCE[27] = {2,  4,  6,  8,  10, 12, 14, 16, 18,  20,  22,  24,  26, 28,
+                           30, 32, 34, 36, 38, 40, 42, 72, 102, 132, 134, 136, 138};
+
+// The 138 bytes the program holds once it has loaded this file: every field that lies wholly
+// within the file over the built-in values, a name without its terminator cut at its last
+// byte, a board outside its limits put back to 10 x 10 with 30 mines.
+std::string nactene(const pocatek& p) {
+  std::string b = vestavene();
+  int zacatek = 0;
+  for (int konec : KONCE) {
+    if (static_cast<size_t>(konec) > p.data.size()) break;
+    std::memcpy(&b[zacatek], &p.data[zacatek], konec - zacatek);
+    zacatek = konec;
+  }
+  for (const kategorie& k : KATEGORIE)
+    if (std::memchr(&b[k.jmeno], 0, 30) == nullptr) b[k.jmeno + 29] = '\0';
+  const int w = static_cast<std::int16_t>(precti(b, SIRKA)), h = static_cast<std::int16_t>(precti(b, VYSKA)),
+            mn = static_cast<std::int16_t>(precti(b, MINY));
+  if (!(1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= mn && mn <= w * h - 1))
+    cislo(b, SIRKA, 10), cislo(b, VYSKA, 10), cislo(b, MINY, 30);
+  return b;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -641,11 +671,21 @@ std::int64_t dlouhe(los& r) {
 // The scenarios. Each writes its lines into the script and says what the run must show.
 
 struct ocekavani {
-  // A best time the script set: its name's 30 bytes and its time, give or take a second.
+  // A game won on purpose: its category, whose board the settings hold from then on, or -1.
+  int kategorie = -1;
+  // The record of that category once the game is over: the new best time, its name's 30 bytes
+  // and its time give or take a second, once the name has been ended; until then, and when the
+  // old time was not beaten, the old record. Checked only when the game's time is clearly
+  // better or clearly worse than the old one.
   bool rekord = false;
   int jmeno = 0, cas = 0;
   std::string bajty;
   int odhad = 0, odchylka = 0;
+  bool novy = false;      // the old time clearly beaten: a name is asked for
+  bool ukonceno = false;  // the name ended, by Enter or by a close
+  int hra = 0;            // the game's time, give or take a second
+  std::string stare;      // the old record as loaded: its name's bytes and its time
+  int stary = 0;
 };
 
 struct scenar {
@@ -773,29 +813,41 @@ constexpr double TIKY = 18.2;
 std::int64_t tiky(std::int64_t us) { return static_cast<std::int64_t>(static_cast<double>(us) * TIKY / 1e6); }
 
 // A game won on purpose and a name typed for its best time, then a way out.
-void rekord(scenar& c, los& r, const vyhnout& v) {
+// With `dany` the script starts from that file beside another copy and wins a game of category
+// `kat`. The other copy's saves may come before this one's load, so the settings always choose
+// the board, and a missing file may be there by then.
+void rekord(scenar& c, los& r, const vyhnout& v, const pocatek* dany = nullptr, int kat = -1) {
   c.druh = "best time";
   skript& s = c.s;
-  const int ki = static_cast<int>(r.mezi(0, 2));
+  const int ki = dany != nullptr ? kat : static_cast<int>(r.mezi(0, 2));
   const kategorie& k = KATEGORIE[ki];
-  const int cesta_k_hre = r.podle({40, 40, 20});  // board in the file, a preset, no file
-  if (cesta_k_hre == 2) {
-    c.soubor = {};
+  int cesta_k_hre = 0;  // board in the file, a preset, no file
+  if (dany != nullptr) {
+    c.soubor = *dany;
+    cesta_k_hre = dany->d == druh::chybi ? 2 : 1;
   } else {
-    c.soubor.d = druh::platny;
-    c.soubor.data = platny(r);
-    if (cesta_k_hre == 0)
-      cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
-    cislo(c.soubor.data, k.cas, cas_rekordu(r));
-    c.soubor.velikost = DELKA;
+    cesta_k_hre = r.podle({40, 40, 20});
+    if (cesta_k_hre == 2) {
+      c.soubor = {};
+    } else {
+      c.soubor.d = druh::platny;
+      c.soubor.data = platny(r);
+      if (cesta_k_hre == 0)
+        cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
+      cislo(c.soubor.data, k.cas, cas_rekordu(r));
+      c.soubor.velikost = DELKA;
+    }
   }
-  const std::string puvodni = cesta_k_hre == 2 ? vestavene() : c.soubor.data;
+  const std::string puvodni = nactene(c.soubor);
+  c.o.kategorie = ki;
   const std::int64_t t0 = r.sance(30) ? 1000000000 : cas_zacatku(r, v);
   hlavicka(s, r, true, t0 == 1000000000 && r.sance(50) ? -1 : t0);
 
   if (cesta_k_hre == 2) {  // one key, or the rest would wait for the name
     if (!v.dlouhe_cekani && r.sance(15)) s.wait(dlouhe(r));
-    s.key({static_cast<int>(r.mezi(0, 255))});
+    // Beside another copy, the file may be there by the time this one loads it: no prompt takes
+    // the key then, and it waits for the name, where a backspace on nothing typed does nothing.
+    s.key({dany != nullptr ? 8 : static_cast<int>(r.mezi(0, 255))});
   }
   for (int n = static_cast<int>(r.mezi(0, 4)); n > 0; --n) s.move(nahodnex(r), nahodney(r));
   if (cesta_k_hre != 0) {
@@ -871,6 +923,10 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
   c.o.odhad = novy ? odhad : stary;
   c.o.odchylka = novy ? 1 : 0;
   c.o.bajty = puvodni.substr(k.jmeno, 30);
+  c.o.novy = novy;
+  c.o.hra = odhad;
+  c.o.stary = stary;
+  c.o.stare = c.o.bajty;
 
   if (novy) {
     std::string jm;
@@ -909,12 +965,14 @@ void rekord(scenar& c, los& r, const vyhnout& v) {
     if (!hotovo) {
       const int konec_zadani = r.podle({60, v.zavreni_jmeno ? 0 : 30, 10});
       if (konec_zadani == 1) {  // a close completes the entry as Enter does
+        c.o.ukonceno = true;
         zavri(s, v);
         return;
       }
       if (konec_zadani == 2) return;  // the script ends in the entry
       s.key({13});
     }
+    c.o.ukonceno = true;
   }
 
   switch (r.podle({35, 20, 20, 15, 10})) {
@@ -958,6 +1016,102 @@ scenar napis(std::uint64_t seed, const vyhnout& v) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Pairs: two copies of the program at once on one folder and one start file. Each script is
+// one of the kinds above; most pairs win games on purpose in both copies, in one category or
+// in two, so that both set records and their saves meet.
+
+struct dvojice {
+  std::uint64_t seed;
+  pocatek soubor;
+  scenar s[2];
+  int prvni = 0;              // the copy started first
+  std::int64_t zpozdeni = 0;  // microseconds before the other one starts
+  const char* druh = "";
+};
+
+// The start file of a pair: missing, valid, or any kind a player may have.
+pocatek spolecny(los& r) {
+  pocatek p;
+  switch (r.podle({25, 50, 25})) {
+    case 0: break;
+    case 1:
+      p.d = druh::platny;
+      p.data = platny(r);
+      if (r.sance(30)) {
+        const kategorie& k = KATEGORIE[r.mezi(0, 2)];
+        cislo(p.data, SIRKA, k.sirka), cislo(p.data, VYSKA, k.vyska), cislo(p.data, MINY, k.miny);
+      }
+      p.velikost = DELKA;
+      break;
+    default: p = soubor(r); break;
+  }
+  return p;
+}
+
+// How many of the board's three fields in the loaded file `b` the category's board shares.
+int spolecna_pole(const std::string& b, const kategorie& k) {
+  return (precti(b, SIRKA) == k.sirka) + (precti(b, VYSKA) == k.vyska) + (precti(b, MINY) == k.miny);
+}
+
+dvojice napis_dvojici(std::uint64_t seed, const vyhnout& v) {
+  dvojice d;
+  d.seed = seed;
+  los r(seed ^ 0x5041524553ull);
+  d.soubor = spolecny(r);
+  enum { rekordy, rekord_a_toulka, toulky, bez_mysi_s_nekym };
+  int slozeni = r.podle({50, 30, 12, 8});
+  int kat[2] = {-1, -1};
+  if (slozeni == rekordy) {
+    kat[0] = static_cast<int>(r.mezi(0, 2));
+    kat[1] = r.sance(50) ? kat[0] : (kat[0] + static_cast<int>(r.mezi(1, 2))) % 3;
+    d.druh = kat[0] == kat[1] ? "two best times, one category" : "two best times, two categories";
+  } else if ((slozeni == rekord_a_toulka && !v.deska_po_polich) || (slozeni == bez_mysi_s_nekym && r.sance(50))) {
+    kat[r.mezi(0, 1)] = static_cast<int>(r.mezi(0, 2));
+    d.druh = slozeni == rekord_a_toulka ? "a best time and a wander" : "a best time and no mouse";
+  } else if (slozeni == rekord_a_toulka) {
+    // A wander's board changes may come between a copy's load and its choice of a board.
+    kat[r.mezi(0, 1)] = static_cast<int>(r.mezi(0, 2));
+    d.druh = "a best time and no mouse";
+    slozeni = bez_mysi_s_nekym;
+  } else {
+    d.druh = slozeni == toulky ? "two wanders" : "a wander and no mouse";
+  }
+  if (v.deska_po_polich) {
+    // A board that shares one or two of its fields with the start file's is where the settings
+    // saves of two copies meet field by field: the start file's board then shares none.
+    const std::string b = nactene(d.soubor);
+    for (int i : kat)
+      if (i >= 0 && spolecna_pole(b, KATEGORIE[i]) % 3 != 0)
+        for (auto [offset, hodnota] : {std::pair{SIRKA, 10}, {VYSKA, 10}, {MINY, 30}})
+          if (d.soubor.data.size() >= static_cast<size_t>(offset + 2)) cislo(d.soubor.data, offset, hodnota);
+  }
+  // A wait longer than three seconds is meant for a key wait (a prompt, a name entry), where it
+  // passes at once; beside another copy the prompt or the entry may not come, and the wait
+  // would be polled through in real time.
+  vyhnout vp = v;
+  vp.dlouhe_cekani = true;
+  const int bez_mysi_kdo = slozeni == bez_mysi_s_nekym ? (kat[0] >= 0   ? 1
+                                                          : kat[1] >= 0 ? 0
+                                                                        : static_cast<int>(r.mezi(0, 1)))
+                                                       : -1;
+  for (int i = 0; i < 2; ++i) {
+    scenar& c = d.s[i];
+    c.seed = seed;
+    los ri(r());
+    c.soubor = d.soubor;
+    if (kat[i] >= 0)
+      rekord(c, ri, vp, &d.soubor, kat[i]);
+    else if (i == bez_mysi_kdo)
+      bez_mysi(c, ri, vp);
+    else
+      toulka(c, ri, vp);
+  }
+  d.prvni = static_cast<int>(r.mezi(0, 1));
+  d.zpozdeni = r.sance(30) ? 0 : r.sance(70) ? r.mezi(0, 20000) : r.mezi(0, 200000);
+  return d;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Running a script and judging the run.
 
 struct volby {
@@ -969,6 +1123,7 @@ struct volby {
   int jobs = 0;
   double limit = 60;
   bool dal = false;
+  bool pary = false;
   vyhnout v;
   std::string avoid;
 };
@@ -1018,17 +1173,29 @@ std::vector<std::string> prostredi() {
   return e;
 }
 
-beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out, const fs::path& err) {
+// A run under way: the runner started on a script in a folder of its own or a shared one.
+struct proces {
+  pid_t pid = -1;
+  std::chrono::steady_clock::time_point zacatek, konec;
+  fs::path out, err;
+  int st = 0;
+  bool bezi = false;
   beh b;
+};
+
+proces zacni(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out,
+             const fs::path& err) {
+  proces p;
+  p.out = out, p.err = err;
   const std::vector<std::string> env = prostredi();
   std::vector<char*> envp;
   for (const std::string& s : env) envp.push_back(const_cast<char*>(s.c_str()));
   envp.push_back(nullptr);
   std::string runner = o.runner, cesta = skriptu.string();
   char* argv[] = {runner.data(), cesta.data(), nullptr};
-  const auto zacatek = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
+  p.zacatek = std::chrono::steady_clock::now();
+  p.pid = fork();
+  if (p.pid == 0) {
     // A group of its own keeps a Ctrl-C at the terminal for the soak, which then lets the
     // runs end; the runner dies with the soak's thread that started it.
     setpgid(0, 0);
@@ -1041,32 +1208,56 @@ beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const
     execve(argv[0], argv, envp.data());
     _exit(127);
   }
-  if (pid < 0) {
-    b.err = std::string("fork: ") + std::strerror(errno);
-    return b;
+  if (p.pid < 0) {
+    p.b.err = std::string("fork: ") + std::strerror(errno);
+    return p;
   }
-  int st = 0, spanek = 200;
+  p.bezi = true;
+  return p;
+}
+
+// Waits for the runs, each within the real-time bound from its own start; with `do_kdy` no
+// longer than until then.
+void pockej(const volby& o, std::vector<proces*> procesy,
+            std::optional<std::chrono::steady_clock::time_point> do_kdy = std::nullopt) {
+  int spanek = 200;
   for (;;) {
-    const pid_t w = waitpid(pid, &st, WNOHANG);
-    if (w == pid) break;
-    const double ubehlo = std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
-    if (ubehlo > o.limit) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &st, 0);
-      b.limit = true;
-      break;
+    bool nekdo = false;
+    for (proces* p : procesy) {
+      if (!p->bezi) continue;
+      if (waitpid(p->pid, &p->st, WNOHANG) == p->pid) {
+        p->bezi = false;
+      } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - p->zacatek).count() > o.limit) {
+        kill(p->pid, SIGKILL);
+        waitpid(p->pid, &p->st, 0);
+        p->bezi = false;
+        p->b.limit = true;
+      }
+      if (!p->bezi) {
+        p->konec = std::chrono::steady_clock::now();
+        p->b.sekundy = std::chrono::duration<double>(p->konec - p->zacatek).count();
+        if (!p->b.limit) {
+          if (WIFEXITED(p->st)) p->b.status = WEXITSTATUS(p->st);
+          if (WIFSIGNALED(p->st)) p->b.signal = WTERMSIG(p->st);
+        }
+        p->b.out = cti(p->out);
+        p->b.err = cti(p->err);
+      }
+      nekdo = nekdo || p->bezi;
     }
-    usleep(static_cast<useconds_t>(spanek));
+    const auto ted = std::chrono::steady_clock::now();
+    if (!nekdo || (do_kdy && ted >= *do_kdy)) return;
+    const long zbyva = do_kdy ? std::chrono::duration_cast<std::chrono::microseconds>(*do_kdy - ted).count() : spanek;
+    usleep(static_cast<useconds_t>(std::min<long>(spanek, zbyva)));
     spanek = std::min(spanek * 2, 5000);
   }
-  b.sekundy = std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count();
-  if (!b.limit) {
-    if (WIFEXITED(st)) b.status = WEXITSTATUS(st);
-    if (WIFSIGNALED(st)) b.signal = WTERMSIG(st);
-  }
-  b.out = cti(out);
-  b.err = cti(err);
-  return b;
+}
+
+beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out, const fs::path& err) {
+  proces p = zacni(o, slozka, skriptu, out, err);
+  if (p.pid < 0) return p.b;
+  pockej(o, {&p});
+  return p.b;
 }
 
 struct otisk {  // what tells that a file stayed as it was
@@ -1094,62 +1285,269 @@ std::string hex(const std::string& b) {
   return s;
 }
 
-// The verdict on one run: empty when every rule holds.
-std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const otisk& pred) {
-  const fs::path cfg = slozka / "last.cfg";
-  const bool sanitizer = b.status == 97 || b.err.find("Sanitizer") != std::string::npos ||
-                         b.err.find("runtime error:") != std::string::npos;
-  if (sanitizer) return "sanitizer report";
+bool sanitizer_hlasil(const beh& b) {
+  return b.status == 97 || b.err.find("Sanitizer") != std::string::npos ||
+         b.err.find("runtime error:") != std::string::npos;
+}
+
+// What a run must show on its own, whatever shares its folder: empty when it holds.
+std::string posud_beh(const scenar& c, const beh& b) {
+  if (sanitizer_hlasil(b)) return "sanitizer report";
   if (b.limit) return "no end within the real-time bound";
   if (b.signal != 0) return "ended by signal " + std::to_string(b.signal);
   if (b.status != 0 && b.status != 3) return "exit status " + std::to_string(b.status);
-  // Nothing but last.cfg may remain: a temporary file of the save is a file left behind.
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(slozka, ec))
-    if (e.path().filename() != "last.cfg") return "file left behind: " + e.path().filename().string();
-  const otisk po = otiskni(cfg);
-  auto beze_zmeny = [&]() -> std::string {
-    if (pred.je != po.je) return pred.je ? "last.cfg was removed" : "last.cfg was created";
-    if (!po.je) return "";
-    if (po.ino != pred.ino || po.size != pred.size || po.mtime.tv_sec != pred.mtime.tv_sec ||
-        po.mtime.tv_nsec != pred.mtime.tv_nsec)
-      return "last.cfg was replaced or written";
-    const std::string d = cti(cfg, c.soubor.data.size());
-    if (d != c.soubor.data) return "last.cfg changed";
-    return "";
-  };
-  const int ulozeni = pocet(b.out, "Saving ...");
   if (b.status == 3) {
     if (b.err.find("script ended") == std::string::npos) return "status 3 without \"script ended\"";
-    if (const std::string z = beze_zmeny(); !z.empty()) return z + " in a run cut short without the exit routine";
     // Every line was taken, so was the close: it must have run the exit.
     if (c.s.telo.starts_with("close\n") || c.s.telo.find("\nclose\n") != std::string::npos)
       return "the script was used up past its close";
     return "";
   }
-  const int rozlouceni = pocet(b.out, "A to je vse pratele ...");
+  const int rozlouceni = pocet(b.out, "A to je vse pratele ..."), ulozeni = pocet(b.out, "Saving ...");
   if (rozlouceni != 1 || ulozeni > 1)
     return "the exit routine ran " + std::to_string(std::max(rozlouceni, ulozeni)) + " times";
-  if (ulozeni == 0) {
-    if (const std::string z = beze_zmeny(); !z.empty()) return z + " by an exit that did not save";
-    return "";
-  }
+  return "";
+}
+
+// The exit ran before the settings were loaded (no mouse, a close at the prompt of a missing
+// file): nothing was saved then, nor before.
+bool bez_ulozeni(const beh& b) { return b.status == 0 && pocet(b.out, "Saving ...") == 0; }
+
+// Nothing but last.cfg may remain: a temporary file of a save is a file left behind.
+std::string posud_slozku(const fs::path& slozka) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(slozka, ec))
+    if (e.path().filename() != "last.cfg") return "file left behind: " + e.path().filename().string();
+  return "";
+}
+
+// Empty when last.cfg is the file the run started with: the same file, size, time and bytes.
+std::string beze_zmeny(const fs::path& cfg, const pocatek& soubor, const otisk& pred) {
+  const otisk po = otiskni(cfg);
+  if (pred.je != po.je) return pred.je ? "last.cfg was removed" : "last.cfg was created";
+  if (!po.je) return "";
+  if (po.ino != pred.ino || po.size != pred.size || po.mtime.tv_sec != pred.mtime.tv_sec ||
+      po.mtime.tv_nsec != pred.mtime.tv_nsec)
+    return "last.cfg was replaced or written";
+  if (cti(cfg, soubor.data.size()) != soubor.data) return "last.cfg changed";
+  return "";
+}
+
+// Empty when last.cfg is what every save leaves: a regular file of 138 bytes whose three
+// names keep their terminator.
+std::string cely(const fs::path& cfg) {
   struct stat st {};
-  if (lstat(cfg.c_str(), &st) != 0) return "no last.cfg after the save";
-  if (!S_ISREG(st.st_mode) || st.st_size != DELKA)
-    return "last.cfg of " + std::to_string(st.st_size) + " bytes after the save";
+  if (lstat(cfg.c_str(), &st) != 0) return "no last.cfg";
+  if (!S_ISREG(st.st_mode) || st.st_size != DELKA) return "last.cfg of " + std::to_string(st.st_size) + " bytes";
   const std::string d = cti(cfg);
   for (const kategorie& k : KATEGORIE)
     if (std::memchr(d.data() + k.jmeno, 0, 30) == nullptr)
       return "name at offset " + std::to_string(k.jmeno) + " saved without its terminator";
-  if (c.o.rekord) {
-    const std::string jm = d.substr(c.o.jmeno, 30);
-    const int cas = precti(d, c.o.cas);
-    if (jm != c.o.bajty || cas < c.o.odhad - c.o.odchylka || cas > c.o.odhad + c.o.odchylka)
-      return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " + std::to_string(c.o.odhad) +
-             (c.o.odchylka ? " (a second either way)" : "") + " [" + hex(c.o.bajty) + "]";
+  return "";
+}
+
+// A record as last.cfg holds it: the name's 30 bytes and the time.
+struct zaznam {
+  std::string jmeno;
+  int cas = 0;
+};
+
+// last.cfg at the end as the checks read it: a saved file as it is, the start file as its load
+// gives it; nullopt when there is none.
+std::optional<std::string> konecne(const fs::path& cfg, const pocatek& soubor, const otisk& pred) {
+  if (!otiskni(cfg).je) return std::nullopt;
+  if (beze_zmeny(cfg, soubor, pred).empty()) return nactene(soubor);
+  return cti(cfg, DELKA);
+}
+
+// The settings and the record a game won on purpose leaves in `d`, last.cfg at the end.
+std::string posud_hru(const ocekavani& o, const std::string& d) {
+  if (o.kategorie < 0) return "";
+  const kategorie& k = KATEGORIE[o.kategorie];
+  if (precti(d, SIRKA) != k.sirka || precti(d, VYSKA) != k.vyska || precti(d, MINY) != k.miny)
+    return "the board saved as " + std::to_string(precti(d, SIRKA)) + " x " + std::to_string(precti(d, VYSKA)) +
+           " with " + std::to_string(precti(d, MINY)) + " mines, expected the chosen " + std::to_string(k.sirka) +
+           " x " + std::to_string(k.vyska) + " with " + std::to_string(k.miny);
+  if (!o.rekord) return "";
+  const bool nove = o.novy && o.ukonceno;
+  const std::string jm = d.substr(o.jmeno, 30);
+  const int cas = precti(d, o.cas);
+  if (nove && (jm != o.bajty || cas < o.odhad - o.odchylka || cas > o.odhad + o.odchylka))
+    return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " + std::to_string(o.odhad) +
+           (o.odchylka ? " (a second either way)" : "") + " [" + hex(o.bajty) + "]";
+  if (!nove && (jm != o.stare || cas != o.stary))
+    return "best time " + std::to_string(cas) + " [" + hex(jm) + "] in last.cfg, expected the old one, " +
+           std::to_string(o.stary) + " [" + hex(o.stare) + "]" +
+           (o.novy ? ", as the name of the new one was never ended" : "");
+  return "";
+}
+
+// The verdict on one run: empty when every rule holds. Saves happen without a word the moment
+// a change becomes final (a best time's name ended, "Vynulovat", a settings or colour screen
+// left with a change) and at the exit, so any run may have written last.cfg: it is the file
+// the run started with or a whole one, and holds what the script made final.
+std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const otisk& pred) {
+  const fs::path cfg = slozka / "last.cfg";
+  if (std::string z = posud_beh(c, b); !z.empty()) return z;
+  if (std::string z = posud_slozku(slozka); !z.empty()) return z;
+  if (bez_ulozeni(b)) {
+    if (const std::string z = beze_zmeny(cfg, c.soubor, pred); !z.empty()) return z + " by an exit that did not save";
+    return "";
+  }
+  if (b.status == 0) {
+    if (const std::string z = cely(cfg); !z.empty()) return z + " after the exit's save";
+  } else if (!beze_zmeny(cfg, c.soubor, pred).empty()) {
+    if (const std::string z = cely(cfg); !z.empty())
+      return z + " after a save in a run cut short without the exit routine";
+  }
+  if (c.o.kategorie >= 0) {
+    const std::optional<std::string> d = konecne(cfg, c.soubor, pred);
+    if (!d) return "no last.cfg after the settings chose the board";
+    return posud_hru(c.o, *d);
   }
   return "";
+}
+
+constexpr const char* KOPIE[2] = {"A", "B"};
+constexpr const char* NAZVY_KATEGORII[3] = {"beginner", "intermediate", "expert"};
+
+// Whether a script may have pressed "Vynulovat": the left button let go inside the button, a
+// few pixels of margin included, the pointer followed through the moves (before the first one
+// its place is unknown). A game won on purpose never goes near it.
+bool muze_nulovat(const scenar& c) {
+  if (c.o.kategorie >= 0) return false;
+  std::istringstream in(c.s.telo);
+  std::string radek;
+  bool znamo = false;
+  long long x = 0, y = 0;
+  while (std::getline(in, radek)) {
+    if (radek.starts_with("move ")) {
+      std::istringstream r(radek.substr(5));
+      r >> x >> y;
+      znamo = true;
+    } else if (radek == "release left" && (!znamo || (296 <= x && x <= 384 && 416 <= y && y <= 444))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A record the category's best time may end as: a name's 30 bytes and a time give or take
+// `odchylka` seconds; a reset's name is only its 13 bytes up to the terminator, the reset
+// leaving what lay after it.
+struct kandidat {
+  zaznam z;
+  int odchylka = 0;
+  bool nulovani = false;
+  bool rekord = false;  // a best time set on purpose: no other one set may be better
+  std::string odkud;
+};
+
+struct soucty_dvojice {   // what one pair adds to the figures
+  int rekordy = 0;        // best times set on purpose, their names ended
+  int spolecne = 0;       // categories in which both copies set one
+  int kategorie = 0;      // categories whose record was checked
+  bool soubezne = false;  // the two runs overlapped in real time
+};
+
+// The verdict on a pair: each run as a run on its own, then last.cfg against what both did.
+// The saves of the two copies may come in any order; whatever the order, a record either one
+// set is in the file unless a better one is, or a reset by a copy that may have seen it.
+std::string posud_dvojici(const dvojice& d, const beh (&b)[2], const fs::path& slozka, const otisk& pred,
+                          soucty_dvojice& f) {
+  const fs::path cfg = slozka / "last.cfg";
+  for (int i = 0; i < 2; ++i)
+    if (std::string z = posud_beh(d.s[i], b[i]); !z.empty()) return std::string("copy ") + KOPIE[i] + ": " + z;
+  if (std::string z = posud_slozku(slozka); !z.empty()) return z;
+  if (bez_ulozeni(b[0]) && bez_ulozeni(b[1])) {
+    if (const std::string z = beze_zmeny(cfg, d.soubor, pred); !z.empty()) return z + " by exits that did not save";
+    return "";
+  }
+  const bool vystup_ulozil = (b[0].status == 0 && !bez_ulozeni(b[0])) || (b[1].status == 0 && !bez_ulozeni(b[1]));
+  if (vystup_ulozil || !beze_zmeny(cfg, d.soubor, pred).empty())
+    if (const std::string z = cely(cfg); !z.empty()) return z + " after the saves";
+  const std::optional<std::string> konec = konecne(cfg, d.soubor, pred);
+  const bool hry = d.s[0].o.kategorie >= 0 || d.s[1].o.kategorie >= 0;
+  if (!konec) return hry ? "no last.cfg after the settings chose the board" : "";
+  const std::string& k_ = *konec;
+  const std::string start = nactene(d.soubor);
+  std::vector<std::string> chyby;
+
+  // The board: a copy that chose one keeps it whole, so the file ends with a board one of them
+  // chose. A wander's choices are not known.
+  if (d.s[0].druh != std::string("wander") && d.s[1].druh != std::string("wander") && hry) {
+    std::vector<int> desky;
+    for (const scenar& c : d.s)
+      if (c.o.kategorie >= 0) desky.push_back(c.o.kategorie);
+    auto deska = [](int w, int h, int m) {
+      return std::to_string(w) + " x " + std::to_string(h) + " with " + std::to_string(m) + " mines";
+    };
+    const std::string je = deska(precti(k_, SIRKA), precti(k_, VYSKA), precti(k_, MINY));
+    bool sedi = false;
+    std::string zvolene;
+    for (int i : desky) {
+      const kategorie& k = KATEGORIE[i];
+      sedi = sedi || je == deska(k.sirka, k.vyska, k.miny);
+      zvolene += (zvolene.empty() ? "" : " or ") + deska(k.sirka, k.vyska, k.miny);
+    }
+    if (!sedi) chyby.push_back("the board in last.cfg is " + je + ", expected one a copy chose, " + zvolene);
+  }
+
+  const bool nulovani = muze_nulovat(d.s[0]) || muze_nulovat(d.s[1]);
+  int rekordu[3] = {0, 0, 0};
+  for (int ki = 0; ki < 3; ++ki) {
+    const kategorie& k = KATEGORIE[ki];
+    std::vector<kandidat> kand;
+    bool nejiste = false, jisty = false;
+    for (int i = 0; i < 2; ++i) {
+      const ocekavani& o = d.s[i].o;
+      if (o.kategorie != ki) continue;
+      const std::string kdo = std::string("copy ") + KOPIE[i] + "'s ";
+      if (!o.rekord) {
+        nejiste = true;  // the game's time too near the old one to tell
+      } else if (o.novy && o.ukonceno) {
+        kand.push_back({{o.bajty, o.odhad}, o.odchylka, false, true, kdo + "best time"});
+        jisty = true;
+        ++rekordu[ki];
+      } else if (!o.novy && nulovani) {
+        // The old time was not beaten, but a copy whose save took in a reset holds 666: a
+        // faster game is a best time then, and a close ends its entry with an empty name.
+        if (std::abs(o.hra - 666) <= 2)
+          nejiste = true;
+        else if (o.hra < 666)
+          kand.push_back(
+              {{std::string(29, ' ') + '\0', o.hra}, 1, false, false, kdo + "game, a best time after a reset"});
+      }
+    }
+    f.rekordy += rekordu[ki];
+    if (rekordu[ki] == 2) ++f.spolecne;
+    if (nejiste) continue;
+    if (!jisty)
+      kand.push_back({{start.substr(k.jmeno, 30), precti(start, k.cas)}, 0, false, false, "the start file's"});
+    if (nulovani) kand.push_back({{"Zorbel Kvapa", 666}, 0, true, false, "a reset's"});
+    const zaznam je{k_.substr(k.jmeno, 30), precti(k_, k.cas)};
+    bool sedi = false;
+    for (const kandidat& c : kand) {
+      bool tento = c.nulovani ? je.jmeno.compare(0, 13, std::string("Zorbel Kvapa\0", 13)) == 0 && je.cas == 666
+                              : je.jmeno == c.z.jmeno && std::abs(je.cas - c.z.cas) <= c.odchylka;
+      if (tento && c.rekord)
+        for (const kandidat& jiny : kand)
+          if (&jiny != &c && jiny.rekord && je.cas > jiny.z.cas + jiny.odchylka) tento = false;
+      sedi = sedi || tento;
+    }
+    ++f.kategorie;
+    if (!sedi) {
+      std::string z = std::string("the ") + NAZVY_KATEGORII[ki] + " best time in last.cfg is " +
+                      std::to_string(je.cas) + " [" + hex(je.jmeno) + "], expected the best of:";
+      for (const kandidat& c : kand)
+        z += "\n    " + c.odkud + " " + std::to_string(c.z.cas) + (c.odchylka ? " (a second either way)" : "") +
+             (c.nulovani ? " [Zorbel Kvapa]" : " [" + hex(c.z.jmeno) + "]");
+      chyby.push_back(z);
+    }
+  }
+  std::string z;
+  for (const std::string& c : chyby) z += (z.empty() ? "" : "\n  ") + c;
+  return z;
 }
 
 // The script as text a terminal shows: bytes outside printable ASCII as \xNN.
@@ -1211,8 +1609,10 @@ vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool pod
     z << "  replay: " << prikaz << "\n";
     z << "  " << popis_souboru(c.soubor) << "\n";
     if (c.o.rekord)
-      z << "  expected after a save: the best time at offset " << c.o.cas << " " << c.o.odhad
-        << (c.o.odchylka ? " (a second either way)" : "") << ", its name [" << hex(c.o.bajty) << "]\n";
+      z << "  expected in last.cfg once the game is over: the best time at offset " << c.o.cas << " "
+        << (c.o.novy && c.o.ukonceno ? c.o.odhad : c.o.stary)
+        << (c.o.novy && c.o.ukonceno && c.o.odchylka ? " (a second either way)" : "") << ", its name ["
+        << hex(c.o.novy && c.o.ukonceno ? c.o.bajty : c.o.stare) << "]\n";
     z << "  script (bytes outside printable ASCII shown as \\xNN):\n" << citelne(c.s.text());
     z << "  --- standard output:\n" << citelne(b.out.substr(0, 4000)) << "\n";
     z << "  --- standard error:\n" << citelne(b.err.substr(0, 20000)) << "\n";
@@ -1247,16 +1647,112 @@ vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool pod
   return v;
 }
 
+struct vysledek_dvojice {
+  bool ok = true;
+  std::string zprava;
+  int status[2] = {-1, -1};
+  double sekundy = 0;
+  soucty_dvojice f;
+};
+
+// Both copies on one folder: the first starts, the other after the pair's delay, and each
+// runs until its script ends it.
+vysledek_dvojice zahraj_dvojici(const volby& o, const dvojice& d, const fs::path& koren, bool podrobne) {
+  const std::string jmeno = "pair-" + std::to_string(d.seed);
+  const fs::path slozka = koren / jmeno;
+  fs::path skriptu[2], out[2], err[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string j = jmeno + "." + KOPIE[i];
+    skriptu[i] = koren / (j + ".script"), out[i] = koren / (j + ".out"), err[i] = koren / (j + ".err");
+  }
+  vysledek_dvojice v;
+  std::error_code ec;
+  fs::remove_all(slozka, ec);
+  fs::create_directory(slozka);
+  bool zapsano = d.soubor.d == druh::chybi || zapis(slozka / "last.cfg", d.soubor.data, d.soubor.velikost);
+  for (int i = 0; i < 2; ++i) zapsano = zapsano && zapis(skriptu[i], d.s[i].s.text(), d.s[i].s.text().size());
+  if (!zapsano) {
+    v.ok = false;
+    v.zprava = "cannot write the pair's files in " + koren.string();
+    return v;
+  }
+  const otisk pred = otiskni(slozka / "last.cfg");
+  proces p[2];
+  const int a = d.prvni, bb = 1 - d.prvni;
+  p[a] = zacni(o, slozka, skriptu[a], out[a], err[a]);
+  if (d.zpozdeni > 0) pockej(o, {&p[a]}, p[a].zacatek + std::chrono::microseconds(d.zpozdeni));
+  p[bb] = zacni(o, slozka, skriptu[bb], out[bb], err[bb]);
+  pockej(o, {&p[0], &p[1]});
+  const beh b[2] = {p[0].b, p[1].b};
+  for (int i = 0; i < 2; ++i) v.status[i] = b[i].status;
+  v.sekundy = std::max(b[0].sekundy, b[1].sekundy);
+  v.f.soubezne = p[0].pid > 0 && p[1].pid > 0 && p[0].zacatek < p[1].konec && p[1].zacatek < p[0].konec;
+  const std::string chyba = posud_dvojici(d, b, slozka, pred, v.f);
+  const std::string prikaz =
+      "fuzz/soak --pairs --replay " + std::to_string(d.seed) + (o.avoid.empty() ? "" : " --avoid " + o.avoid);
+  if (!chyba.empty() || podrobne) {
+    std::ostringstream z;
+    z << (chyba.empty() ? "soak: passed" : "soak: FAILED") << ", pair " << d.seed << " (" << d.druh
+      << "): " << (chyba.empty() ? "every rule holds" : chyba) << "\n";
+    z << "  copy " << KOPIE[a] << " started first, copy " << KOPIE[bb] << " " << d.zpozdeni / 1000.0
+      << " ms later; the runs " << (v.f.soubezne ? "overlapped" : "did not overlap") << " in real time\n";
+    z << "  replay: " << prikaz << " (the order of the two copies' saves may differ)\n";
+    z << "  " << popis_souboru(d.soubor) << "\n";
+    for (int i = 0; i < 2; ++i) {
+      const scenar& c = d.s[i];
+      z << "  === copy " << KOPIE[i] << " (" << c.druh << "): status " << b[i].status
+        << (b[i].signal ? ", signal " + std::to_string(b[i].signal) : "") << ", " << b[i].sekundy << " s real time\n";
+      if (c.o.kategorie >= 0)
+        z << "  won on purpose: " << NAZVY_KATEGORII[c.o.kategorie] << ", " << c.o.hra
+          << " s (a second either way), the old time " << c.o.stary
+          << (c.o.novy ? (c.o.ukonceno ? ", a new best time, its name [" + hex(c.o.bajty) + "]"
+                                       : ", a new best time whose name is never ended")
+                       : (c.o.rekord ? ", not beaten" : ", too near to tell"))
+          << "\n";
+      if (muze_nulovat(c)) z << "  may press \"Vynulovat\"\n";
+      z << "  script (bytes outside printable ASCII shown as \\xNN):\n" << citelne(c.s.text());
+      z << "  --- standard output:\n" << citelne(b[i].out.substr(0, 4000)) << "\n";
+      z << "  --- standard error:\n" << citelne(b[i].err.substr(0, 20000)) << "\n";
+    }
+    if (const auto konec = otiskni(slozka / "last.cfg"); konec.je)
+      z << "  last.cfg at the end:\n    " << hex(cti(slozka / "last.cfg", 4096)) << "\n";
+    if (!chyba.empty() && !o.vystup.empty()) {
+      const fs::path uloz = fs::path(o.vystup) / "soak-failures" / jmeno;
+      fs::remove_all(uloz, ec);
+      fs::create_directories(uloz / "start", ec);
+      fs::create_directories(uloz / "end", ec);
+      if (d.soubor.d != druh::chybi) zapis(uloz / "start" / "last.cfg", d.soubor.data, d.soubor.velikost);
+      for (int i = 0; i < 2; ++i) {
+        const std::string j = std::string(KOPIE[i]);
+        zapis(uloz / (j + ".script"), d.s[i].s.text(), d.s[i].s.text().size());
+        fs::copy(out[i], uloz / (j + ".stdout"), ec);
+        fs::copy(err[i], uloz / (j + ".stderr"), ec);
+      }
+      for (const auto& e : fs::directory_iterator(slozka, ec))
+        if (e.is_regular_file(ec) && e.file_size(ec) <= (1u << 20))
+          fs::copy(e.path(), uloz / "end" / e.path().filename(), ec);
+      z << "  files: " << uloz.string() << "/ (A.script, B.script, start/last.cfg, *.stdout, *.stderr, end/)\n";
+    }
+    v.ok = chyba.empty();
+    v.zprava = z.str();
+  }
+  fs::remove_all(slozka, ec);
+  for (int i = 0; i < 2; ++i) fs::remove(skriptu[i], ec), fs::remove(out[i], ec), fs::remove(err[i], ec);
+  return v;
+}
+
 [[noreturn]] void pouziti(bool chyba = true) {
   std::fprintf(chyba ? stderr : stdout,
-               "usage: fuzz/soak [--events N] [--seconds S] [--seed N] [--jobs N] [--timeout S]\n"
+               "usage: fuzz/soak [--pairs] [--events N] [--seconds S] [--seed N] [--jobs N] [--timeout S]\n"
                "                 [--avoid LIST] [--keep-going]\n"
-               "       fuzz/soak --replay SEED [--avoid LIST]\n"
-               "       fuzz/soak --print SEED [--avoid LIST]   the script on stdout, its last.cfg on stderr\n"
+               "       fuzz/soak [--pairs] --replay SEED [--avoid LIST]\n"
+               "       fuzz/soak [--pairs] --print SEED [--avoid LIST]   the script on stdout, its last.cfg on stderr\n"
                "Plays seeded random scripts on --jobs cores (all by default) until N input events\n"
                "(default 100000) or S seconds, whichever comes first; --seconds alone runs for that\n"
                "long. A run has --timeout seconds of real time (default 60). --keep-going goes on past\n"
-               "a failure. --avoid keeps the scripts from known faults, separated by commas:\n"
+               "a failure. --pairs plays two copies at once on one folder and one start file, and\n"
+               "counts the input events of both. --avoid keeps the scripts from known faults,\n"
+               "separated by commas:\n"
                "%s.\n"
                "fuzz/soak builds build-san/ and passes --runner and --out to build-san/soak.\n",
                NAZVY_PORUCH);
@@ -1306,12 +1802,22 @@ int main(int argc, char** argv) {
       if (!nastav_vyhnuti(o.v, o.avoid)) pouziti();
     } else if (a == "--keep-going")
       o.dal = true;
+    else if (a == "--pairs")
+      o.pary = true;
     else if (a == "--replay" && cislo_z(hodnota(), n))
       prehraj = std::strtoull(argv[i], nullptr, 10);
     else if (a == "--print" && cislo_z(hodnota(), n))
       vypis = std::strtoull(argv[i], nullptr, 10);
     else
       pouziti();
+  }
+  if (vypis && o.pary) {
+    const dvojice d = napis_dvojici(*vypis, o.v);
+    for (int i = 0; i < 2; ++i)
+      std::printf("# copy %s (%s)%s\n%s", KOPIE[i], d.s[i].druh, d.prvni == i ? ", started first" : "",
+                  d.s[i].s.text().c_str());
+    std::fprintf(stderr, "%s\n", popis_souboru(d.soubor).c_str());
+    return 0;
   }
   if (vypis) {
     const scenar c = napis(*vypis, o.v);
@@ -1334,6 +1840,12 @@ int main(int argc, char** argv) {
   const fs::path koren = sablona;
   std::error_code ec;
 
+  if (prehraj && o.pary) {
+    const vysledek_dvojice v = zahraj_dvojici(o, napis_dvojici(*prehraj, o.v), koren, true);
+    std::fputs(v.zprava.c_str(), stdout);
+    fs::remove_all(koren, ec);
+    return v.ok ? 0 : 1;
+  }
   if (prehraj) {
     const scenar c = napis(*prehraj, o.v);
     const vysledek v = zahraj(o, c, koren, true);
@@ -1348,7 +1860,8 @@ int main(int argc, char** argv) {
     o.seed = (z ^ (z >> 29) ^ static_cast<std::uint64_t>(getpid()) << 20) % 1000000000000ull;
   }
   if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::printf("soak: seeds from %llu, %d jobs, until %s%s%s\n", static_cast<unsigned long long>(o.seed), o.jobs,
+  std::printf("soak: %sseeds from %llu, %d jobs, until %s%s%s\n", o.pary ? "pairs, " : "",
+              static_cast<unsigned long long>(o.seed), o.jobs,
               o.udalosti > 0 ? (std::to_string(o.udalosti) + " input events").c_str() : "",
               o.udalosti > 0 && o.sekundy > 0 ? " or " : "",
               o.sekundy > 0 ? (std::to_string(static_cast<long>(o.sekundy)) + " s").c_str() : "");
@@ -1357,6 +1870,7 @@ int main(int argc, char** argv) {
 
   std::atomic<std::uint64_t> dalsi{0};
   std::atomic<long> udalosti{0}, skripty{0}, selhani{0}, status0{0}, status3{0}, predcasne{0};
+  std::atomic<long> pary{0}, rekordy{0}, spolecne{0}, kategorie{0}, soubezne{0};
   std::atomic<bool> stop{false};
   std::signal(SIGINT, preruseni);
   std::signal(SIGTERM, preruseni);
@@ -1373,6 +1887,33 @@ int main(int argc, char** argv) {
         break;
       }
       const std::uint64_t seed = o.seed + dalsi++;
+      if (o.pary) {
+        const dvojice d = napis_dvojici(seed, o.v);
+        const vysledek_dvojice v = zahraj_dvojici(o, d, koren, false);
+        for (int i = 0; i < 2; ++i) {
+          if (v.status[i] == 3 || (v.status[i] == 0 && d.s[i].s.odchod))
+            udalosti += d.s[i].s.udalosti;
+          else
+            ++predcasne;
+          ++skripty;
+          if (v.status[i] == 0) ++status0;
+          if (v.status[i] == 3) ++status3;
+        }
+        ++pary;
+        rekordy += v.f.rekordy, spolecne += v.f.spolecne, kategorie += v.f.kategorie, soubezne += v.f.soubezne;
+        {
+          std::lock_guard<std::mutex> l(nejdelsi_zamek);
+          if (v.sekundy > nejdelsi) nejdelsi = v.sekundy, nejdelsi_seed = seed;
+        }
+        if (!v.ok) {
+          std::lock_guard<std::mutex> l(tisk);
+          ++selhani;
+          std::fputs(v.zprava.c_str(), stdout);
+          std::fflush(stdout);
+          if (!o.dal) stop = true;
+        }
+        continue;
+      }
       const scenar c = napis(seed, o.v);
       const vysledek v = zahraj(o, c, koren, false);
       // Lines past an exit the script did not plan may not have been played: none of them counts.
@@ -1400,6 +1941,18 @@ int main(int argc, char** argv) {
   for (int i = 0; i < o.jobs; ++i) vlakna.emplace_back(prace);
   for (std::thread& v : vlakna) v.join();
   fs::remove_all(koren, ec);
+  if (o.pary) {
+    std::printf(
+        "soak: %ld pairs, %ld input events, %.1f s (%ld best times set on purpose, in %ld categories by both "
+        "copies; %ld category records checked; %ld pairs overlapped in real time; of the %ld runs %ld ended "
+        "through the exit routine, %ld used up their script, %ld left earlier than planned and not counted; "
+        "longest pair %.2f s, seed %llu)%s\n",
+        pary.load(), udalosti.load(), ubehlo(), rekordy.load(), spolecne.load(), kategorie.load(), soubezne.load(),
+        skripty.load(), status0.load(), status3.load(), predcasne.load(), nejdelsi,
+        static_cast<unsigned long long>(nejdelsi_seed),
+        selhani ? (", " + std::to_string(selhani.load()) + " FAILED").c_str() : "");
+    return selhani ? 1 : 0;
+  }
   std::printf(
       "soak: %ld scripts, %ld input events, %.1f s (%ld ended through the exit routine, %ld used up "
       "their script, %ld left earlier than planned and not counted; longest run %.2f s, seed %llu)%s\n",
