@@ -105,11 +105,10 @@ struct vyhnout {
   bool zavreni_posledni = false;    // close-last: a close as the script's last line
   bool cas2038 = false;             // time-2038: calendar time at or past 2^31 seconds
   bool dlouhe_cekani = false;       // huge-wait: waits longer than three seconds
-  bool deska_po_polich = false;     // board-by-field: two copies choosing boards that share a field
 };
 
 constexpr const char* NAZVY_PORUCH =
-    "close-in-name, close-in-farewell, close-last, time-2038, huge-wait, board-by-field, all";
+    "close-in-name, close-in-farewell, close-last, time-2038, huge-wait, all";
 
 bool nastav_vyhnuti(vyhnout& v, const std::string& seznam) {
   std::stringstream in(seznam);
@@ -125,10 +124,8 @@ bool nastav_vyhnuti(vyhnout& v, const std::string& seznam) {
       v.cas2038 = true;
     else if (jmeno == "huge-wait")
       v.dlouhe_cekani = true;
-    else if (jmeno == "board-by-field")
-      v.deska_po_polich = true;
     else if (jmeno == "all")
-      v = {true, true, true, true, true, true};
+      v = {true, true, true, true, true};
     else if (!jmeno.empty())
       return false;
   }
@@ -1048,11 +1045,6 @@ pocatek spolecny(los& r) {
   return p;
 }
 
-// How many of the board's three fields in the loaded file `b` the category's board shares.
-int spolecna_pole(const std::string& b, const kategorie& k) {
-  return (precti(b, SIRKA) == k.sirka) + (precti(b, VYSKA) == k.vyska) + (precti(b, MINY) == k.miny);
-}
-
 dvojice napis_dvojici(std::uint64_t seed, const vyhnout& v) {
   dvojice d;
   d.seed = seed;
@@ -1065,25 +1057,11 @@ dvojice napis_dvojici(std::uint64_t seed, const vyhnout& v) {
     kat[0] = static_cast<int>(r.mezi(0, 2));
     kat[1] = r.sance(50) ? kat[0] : (kat[0] + static_cast<int>(r.mezi(1, 2))) % 3;
     d.druh = kat[0] == kat[1] ? "two best times, one category" : "two best times, two categories";
-  } else if ((slozeni == rekord_a_toulka && !v.deska_po_polich) || (slozeni == bez_mysi_s_nekym && r.sance(50))) {
+  } else if (slozeni == rekord_a_toulka || (slozeni == bez_mysi_s_nekym && r.sance(50))) {
     kat[r.mezi(0, 1)] = static_cast<int>(r.mezi(0, 2));
     d.druh = slozeni == rekord_a_toulka ? "a best time and a wander" : "a best time and no mouse";
-  } else if (slozeni == rekord_a_toulka) {
-    // A wander's board changes may come between a copy's load and its choice of a board.
-    kat[r.mezi(0, 1)] = static_cast<int>(r.mezi(0, 2));
-    d.druh = "a best time and no mouse";
-    slozeni = bez_mysi_s_nekym;
   } else {
     d.druh = slozeni == toulky ? "two wanders" : "a wander and no mouse";
-  }
-  if (v.deska_po_polich) {
-    // A board that shares one or two of its fields with the start file's is where the settings
-    // saves of two copies meet field by field: the start file's board then shares none.
-    const std::string b = nactene(d.soubor);
-    for (int i : kat)
-      if (i >= 0 && spolecna_pole(b, KATEGORIE[i]) % 3 != 0)
-        for (auto [offset, hodnota] : {std::pair{SIRKA, 10}, {VYSKA, 10}, {MINY, 30}})
-          if (d.soubor.data.size() >= static_cast<size_t>(offset + 2)) cislo(d.soubor.data, offset, hodnota);
   }
   // A wait longer than three seconds is meant for a key wait (a prompt, a name entry), where it
   // passes at once; beside another copy the prompt or the entry may not come, and the wait
