@@ -343,7 +343,6 @@ Module.web = (function () {
   const LOCK = 'pastolovina/last.cfg';
   const LOCK_WAIT_MS = 5000;   // then the save goes on without the lock, as on the desktop
   let ready = false;           // the program's folder is made
-  let storable = true;
   function storage() {
     try { return window.localStorage; } catch (e) { return null; }
   }
@@ -358,7 +357,6 @@ Module.web = (function () {
   }
   function refused(e) {
     if (e) console.warn('pastolovina: the browser storage refused last.cfg:', e);
-    storable = false;
     if (Module.onStorageRefused) Module.onStorageRefused();
   }
   // True once the storage holds these bytes.
@@ -474,17 +472,19 @@ Module.web = (function () {
   // Another tab stored last.cfg: its bytes become the file here, and the program
   // takes them into its picture, so what this tab saves later keeps them. A save
   // waiting for the lock reads them itself once it has the lock.
-  window.addEventListener('storage', e => {
-    if (e.key !== KEY || e.newValue === null || !ready || ended || leaving) return;
-    if (e.storageArea !== storage()) return;
-    const bytes = decode(e.newValue);
-    if (!bytes) return;
+  function storedElsewhere(bytes) {
+    if (!bytes || !ready || ended || leaving) return;
     FS.writeFile(settingsPath(), bytes);
     if (!running || lockWaiting) return;
     const n = Math.min(bytes.length, SETTINGS_BYTES);
     HEAPU8.set(bytes.subarray(0, n), Module._web_stored_buffer());
     callProgram(() => Module._web_stored_elsewhere(n));
+  }
+  window.addEventListener('storage', e => {
+    if (e.key === KEY && e.newValue !== null && e.storageArea === storage()) storedElsewhere(decode(e.newValue));
   });
+  // A page kept in the back-forward cache heard none of the stores meanwhile.
+  window.addEventListener('pageshow', e => { if (e.persisted) storedElsewhere(readStored()); });
 
   // The settings as they stand, for a download: the changes saved first, then the
   // program's picture, or the file when the program cannot give one (a name being
@@ -574,7 +574,6 @@ Module.web = (function () {
     clearText,
     // Called by the page's controls and tests.
     settingsBytes,
-    storable: () => storable,
     replaceSettings,
     restart,
     ended: () => ended,
