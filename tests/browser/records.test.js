@@ -183,6 +183,15 @@ test('a name being typed is kept, with its time, however the tab ends', async t 
       const other = await browser.newPage();
       await other.bringToFront();
     }},
+    // Dispatched from a script, the event runs no microtask and no task before it
+    // returns: the record must be stored by then.
+    {name: 'stored before pagehide returns', typed: 'Ja', end: async p => {
+      const text = await p.evaluate(key => {
+        window.dispatchEvent(new PageTransitionEvent('pagehide'));
+        return localStorage.getItem(key);
+      }, KEY);
+      return Buffer.from(text, 'base64');
+    }},
   ];
   for (const c of cases) {
     await t.test(c.name, () => withServer(async (browser, url) => {
@@ -193,8 +202,8 @@ test('a name being typed is kept, with its time, however the tab ends', async t 
       await h.settle(page);
       const before = await storedIn(page);
       assert.strictEqual(before.readUInt16LE(BEGINNER_TIME), OLD_TIME, `${c.name}: nothing stored before the end`);
-      await c.end(page, browser);
-      assertRecord(await stored(browser, url), c.typed, seconds, c.name);
+      const got = await c.end(page, browser);
+      assertRecord(Buffer.isBuffer(got) ? got : await stored(browser, url), c.typed, seconds, c.name);
     }));
   }
 });
