@@ -251,26 +251,20 @@ test('a browser that refuses the storage: the page says so and the game never cl
     }), readable: true},
     // Site data blocked: the localStorage getter itself throws.
     {name: 'no storage', prefs: {profile: {default_content_setting_values: {cookies: 2}}}, readable: false},
-    {name: 'storage full', fill: true, readable: true},
+    // Filled in the page itself before its scripts run, so its start finds it full.
+    {name: 'storage full', fill: true, readable: true, prepare: page => page.evaluateOnNewDocument(() => {
+      let n = 0;
+      for (let size = 1 << 20; size >= 1; size >>= 1) {
+        const chunk = 'x'.repeat(size);
+        for (;;) {
+          try { localStorage.setItem('filler' + n, chunk); ++n; } catch (e) { break; }
+        }
+      }
+      window.fillers = n;
+    })},
   ];
   for (const c of cases) {
     await t.test(c.name, () => withServer(async (browser, url) => {
-      let filler = 0;
-      if (c.fill) {
-        const page = await browser.newPage();
-        await page.goto(url + 'nothing-here');
-        filler = await page.evaluate(() => {
-          let n = 0;
-          for (let size = 1 << 20; size >= 1; size >>= 1) {
-            const chunk = 'x'.repeat(size);
-            for (;;) {
-              try { localStorage.setItem('filler' + n, chunk); ++n; } catch (e) { break; }
-            }
-          }
-          return n;
-        });
-        await page.close();
-      }
       const page = await h.newPage(browser);
       if (c.prepare) await c.prepare(page);
       await page.goto(url);
@@ -294,8 +288,9 @@ test('a browser that refuses the storage: the page says so and the game never cl
       if (c.readable) {
         assert.strictEqual(await stored(browser, url), null, `${c.name}: nothing stored`);
         if (c.fill) {
-          const left = await page.evaluate(() => localStorage.length);
-          assert.strictEqual(left, filler, `${c.name}: the filler stays`);
+          const [count, fillers] = await page.evaluate(() => [localStorage.length, window.fillers]);
+          assert.ok(fillers > 0, `${c.name}: filled`);
+          assert.strictEqual(count, fillers, `${c.name}: the filler stays, nothing added`);
         }
       }
     }, c.prefs));
