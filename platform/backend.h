@@ -67,8 +67,7 @@ void end_failing(const char* line);
 // Fills data with the settings file as the program would write it now, through
 // the function start-up registered with on_settings_image; false when none is
 // registered (before the settings were read) or while a hold is in force (a
-// name half typed over a record: the image stored last stays). For a back
-// end whose process can vanish without the orderly exit (the web page).
+// name half typed over a record). For the web page's download.
 constexpr int SETTINGS_IMAGE_BYTES = 138;
 bool settings_image(unsigned char data[SETTINGS_IMAGE_BYTES]);
 // Runs the save registered with on_save: the settings' changes put into

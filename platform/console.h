@@ -34,8 +34,7 @@ void hold_close();
 void release_close();
 // Registered once by start-up after the settings were read: the function that
 // fills the 138 bytes of last.cfg from the settings as they stand (zabal). The
-// web page takes them when it is hidden or closed, since a browser tab cannot
-// wait for the orderly exit; the other back ends never ask.
+// web page offers them as a download; the other back ends never ask.
 void on_settings_image(void (*image)(unsigned char* data));
 // Registered once by start-up after the settings were read: the merged save
 // of any change not yet saved (ulozzmeny), which makes only file calls and

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The settings image a web page takes when it is hidden: only whole records, never a name half typed.
+// The settings image the web page offers as a download: only whole records, never a name half typed.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int ENTER = 13;
 
+// A close under a hold or a page being hidden ends a name entry as Enter would,
+// also while the entry is already waiting for a key.
+bool key_or_entry_end() { return platform::key_waiting() || platform::close_ends_key_wait(); }
 bool key_or_click() { return platform::key_waiting() || web::take_click(); }
 
 }  // namespace
@@ -31,7 +34,8 @@ int getch() {
   if (platform::close_ends_key_wait()) return ENTER;
   int code = 0;
   if (platform::graphics_mode()) {
-    web::pause_until(web::NEVER, platform::key_waiting);
+    web::pause_until(web::NEVER, key_or_entry_end);
+    if (platform::close_ends_key_wait()) return ENTER;
     return platform::pop_key(code) ? code : 0;
   }
   std::fflush(stdout);

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // pastolovina in a web page: the page has read last.cfg into the current folder before this runs.
+#include <algorithm>
+#include <cstddef>
+
 #include "app/aplikace.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -13,14 +16,36 @@ void backend_close() {}
 bool backend_stroked_font_available() { return true; }
 }  // namespace pastolovina::platform
 
-// The page takes the settings as they stand when it is hidden or closed and
-// before a download, without ending the game; the program is then asleep at
-// one of its polls, and making the image neither sleeps nor draws. Null before
-// the settings were read.
-extern "C" const unsigned char* web_settings_image() {
+// Called by the page from its own events while the program is asleep at one
+// of its polls; none of them sleeps or draws.
+extern "C" {
+
+// The settings as they stand, for a download; null before the settings were
+// read and while a name is being entered.
+const unsigned char* web_settings_image() {
   static unsigned char data[pastolovina::platform::SETTINGS_IMAGE_BYTES];
   return pastolovina::platform::settings_image(data) ? data : nullptr;
 }
+
+// The merged save of the changes not yet saved (the page being hidden or
+// closed, a download); 0 when nothing could be saved now.
+int web_save_settings() { return pastolovina::platform::save_settings() ? 1 : 0; }
+
+// Where the page puts the bytes another tab stored before web_stored_elsewhere.
+unsigned char* web_stored_buffer() {
+  static unsigned char data[pastolovina::platform::SETTINGS_IMAGE_BYTES];
+  return data;
+}
+int web_stored_elsewhere(int length) {
+  const auto n = static_cast<std::size_t>(std::clamp(length, 0, pastolovina::platform::SETTINGS_IMAGE_BYTES));
+  return pastolovina::platform::stored_elsewhere(web_stored_buffer(), n) ? 1 : 0;
+}
+
+// Whether a best-time name is being entered, and ending it as Enter would.
+int web_entry_under_way() { return pastolovina::platform::close_held() ? 1 : 0; }
+void web_end_entry() { pastolovina::platform::end_entry(); }
+
+}  // extern "C"
 
 int main() {
   pastolovina::web::page::setup(pastolovina::platform::framebuffer(), pastolovina::platform::font8x16);

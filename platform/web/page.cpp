@@ -2,6 +2,7 @@
 // Browser back end: the calls into the page's own script (page.js, linked in front of the program).
 #include <emscripten.h>
 
+#include "platform/backend.h"
 #include "services.h"
 
 // clang-format off
@@ -9,8 +10,11 @@ EM_JS(void, web_setup, (const void* picture, const void* font), { Module.web.set
 EM_JS(double, web_steady_ms, (), { return performance.now(); });
 EM_JS(double, web_calendar, (), { return Module.web.calendar(); });
 EM_JS(int, web_take_event, (int* v), { return Module.web.take(v); });
-EM_ASYNC_JS(void, web_wait, (double ms), { await Module.web.wait(ms); });
-EM_ASYNC_JS(void, web_yield, (), { await Module.web.yieldNow(); });
+// The two sleeps: the page wakes the program through the callback, later or at
+// once (ASYNCIFY_IMPORTS in CMakeLists.txt lets them unwind). held tells the page
+// that a name entry is under way, which a page being hidden completes at once.
+EM_JS(void, web_wait, (double ms, int held), { Asyncify.handleSleep(wake => Module.web.wait(ms, held, wake)); });
+EM_JS(void, web_yield, (int held), { Asyncify.handleSleep(wake => Module.web.yieldNow(held, wake)); });
 EM_JS(void, web_damage, (int x1, int y1, int x2, int y2), { Module.web.damage(x1, y1, x2, y2); });
 EM_JS(void, web_changed, (int graphics, int pointer), { Module.web.changed(graphics, pointer); });
 EM_JS(void, web_clear_text, (), { Module.web.clearText(); });
@@ -22,8 +26,8 @@ void setup(const std::uint8_t* picture, const unsigned char (*font)[16]) { web_s
 millis steady_ms() { return web_steady_ms(); }
 double calendar_seconds() { return web_calendar(); }
 int take_event(int v[3]) { return web_take_event(v); }
-void wait(double ms) { web_wait(ms); }
-void yield() { web_yield(); }
+void wait(double ms) { web_wait(ms, platform::close_held() ? 1 : 0); }
+void yield() { web_yield(platform::close_held() ? 1 : 0); }
 void damage(const platform::box& b) { web_damage(b.x1, b.y1, b.x2, b.y2); }
 void changed(bool graphics, bool pointer_visible) { web_changed(graphics ? 1 : 0, pointer_visible ? 1 : 0); }
 void clear_text() { web_clear_text(); }

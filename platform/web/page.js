@@ -197,12 +197,35 @@ Module.web = (function () {
 
   // ---- Input: a queue the program takes from at its polls; an event wakes a sleep at once.
   const queue = [];
-  let wake = null;
+  // ---- Sleeps: a poll that sleeps, a yield and a save waiting for the lock each hand
+  // over the callback that resumes the program (ASYNCIFY unwinds it meanwhile). The
+  // program sleeps at one place at a time: resume wakes it there, once.
+  let resume = null;
+  function sleep(wakeUp) {
+    const r = value => {
+      if (resume !== r) return;
+      resume = null;
+      wakeUp(value);
+    };
+    resume = r;
+    return r;
+  }
+  // An input wakes the program after the event that brought it, as a promise would.
   function poke() {
-    if (!wake) return;
-    const w = wake;
-    wake = null;
-    w();
+    const r = resume;
+    if (r) queueMicrotask(() => r());
+  }
+  // While the page is being hidden or closed the program finishes a name entry and its
+  // save inside that event: every sleep of the entry then returns at once, so nothing
+  // waits for a later task. The count bounds that run; it ends at the first sleep
+  // after the entry.
+  const FINISHING_WAKES = 100000;
+  let finishing = 0;
+  function atOnce(held) {
+    if (!finishing) return false;
+    if (held && --finishing > 0) return true;
+    finishing = 0;
+    return false;
   }
   function push(kind, a, b, c) {
     queue.push([kind, a, b, c]);
@@ -309,59 +332,177 @@ Module.web = (function () {
   }
   document.addEventListener('keydown', keyDown);
 
-  // ---- Storage: last.cfg kept in the page's local storage, copied into the program's
-  // current folder before main starts and written back whole after the program saved
-  // it. Local storage is written at once, so a tab that is closing keeps what it
-  // wrote; IndexedDB commits later, and a transaction begun as a tab closes can be lost.
+  // ---- Storage: last.cfg kept in the page's local storage (base64), copied into the
+  // program's current folder before main starts. Every save of the program takes the
+  // lock the page's tabs share, copies what the storage holds into the file, merges
+  // its own changes in, writes the file and puts it into the storage. Local storage is
+  // written at once, so a tab that is closing keeps what it wrote; IndexedDB commits
+  // later, and a transaction begun as a tab closes can be lost.
   const KEY = 'pastolovina/last.cfg';
+  const PROBE = 'pastolovina/probe';
+  const LOCK = 'pastolovina/last.cfg';
+  const LOCK_WAIT_MS = 5000;   // then the save goes on without the lock, as on the desktop
+  let ready = false;           // the program's folder is made
   function storage() {
     try { return window.localStorage; } catch (e) { return null; }
   }
+  const decode = text => {
+    try { return Uint8Array.from(atob(text), c => c.charCodeAt(0)); } catch (e) { return null; }
+  };
   function readStored() {
     const s = storage();
-    const text = s && s.getItem(KEY);
-    if (text === null || text === undefined) return null;
-    try { return Uint8Array.from(atob(text), c => c.charCodeAt(0)); } catch (e) { return null; }
+    let text = null;
+    try { text = s && s.getItem(KEY); } catch (e) { return null; }
+    return text === null || text === undefined ? null : decode(text);
   }
-  function persist() {
+  function refused(e) {
+    if (e) console.warn('pastolovina: the browser storage refused last.cfg:', e);
+    if (Module.onStorageRefused) Module.onStorageRefused();
+  }
+  // True once the storage holds these bytes.
+  function keep(bytes) {
     const s = storage();
-    if (!s) return;
-    const bytes = settingsBytes();
+    if (!s) { refused(); return false; }
     try {
-      if (bytes) s.setItem(KEY, btoa(String.fromCharCode(...bytes)));
-      else s.removeItem(KEY);
+      s.setItem(KEY, btoa(String.fromCharCode(...bytes)));
+      return true;
     } catch (e) {
-      console.warn('pastolovina: cannot write the browser storage:', e);
+      refused(e);
+      return false;
     }
   }
+  // Whether this browser keeps what the page stores: a write of the size of
+  // last.cfg and its removal, or, when the storage is full, the stored file
+  // written over with itself.
+  function canStore() {
+    const s = storage();
+    if (!s) return false;
+    try {
+      s.setItem(PROBE, btoa(String.fromCharCode(...new Uint8Array(SETTINGS_BYTES))));
+      s.removeItem(PROBE);
+      return true;
+    } catch (e) { /* full, perhaps: try the stored file */ }
+    try {
+      const text = s.getItem(KEY);
+      if (text === null) return false;
+      s.setItem(KEY, text);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+  const settingsPath = () => FOLDER + '/' + SETTINGS;
+  function fileBytes() {
+    try { return FS.readFile(settingsPath()); } catch (e) { return null; }
+  }
 
-  // The settings as they stand, as the program would write them, put into last.cfg
-  // and kept. Before the program has read its settings and after it ended there is
-  // nothing to take; a file being loaded is not overwritten.
+  // Calls of the program made from the page's own events, while the program is
+  // asleep at one of its polls: their saves cannot wait for the lock.
+  let direct = 0;
+  function callProgram(f) {
+    ++direct;
+    try { return f(); } finally { --direct; }
+  }
+
+  // The saves under way, by handle; one waits for the lock at most.
+  const saves = new Map();
+  let nextSave = 1, lockWaiting = false;
+  function lockFile(path, wakeUp) {
+    const handle = nextSave++;
+    const save = {path, release: null};
+    saves.set(handle, save);
+    const begin = () => {
+      const bytes = readStored();
+      if (bytes) FS.writeFile(path, bytes);
+    };
+    if (direct || finishing || !navigator.locks) {
+      begin();
+      wakeUp(handle);
+      return;
+    }
+    let timer = 0;
+    lockWaiting = true;
+    const r = sleep(() => {
+      lockWaiting = false;
+      clearTimeout(timer);
+      begin();
+      wakeUp(handle);
+    });
+    timer = setTimeout(r, LOCK_WAIT_MS);
+    navigator.locks.request(LOCK, () => {
+      if (resume !== r) return undefined;  // the save went on without it
+      return new Promise(release => { save.release = release; r(); });
+    }).catch(e => { if (!isExit(e)) r(); });
+  }
+  function unlockFile(handle, written) {
+    const save = saves.get(handle);
+    saves.delete(handle);
+    if (!save) return 0;
+    let kept = false;
+    try { kept = !!written && keep(FS.readFile(save.path)); } catch (e) { kept = false; }
+    if (save.release) save.release();
+    return kept ? 1 : 0;
+  }
+
   let running = false;   // main has started and not ended
-  function store() {
-    if (!running || ended || leaving) return;
-    const at = Module._web_settings_image();
-    if (!at) return;
-    FS.writeFile(FOLDER + '/' + SETTINGS, HEAPU8.slice(at, at + SETTINGS_BYTES));
-    persist();
+  const live = () => running && !ended && !leaving;
+  // The page is being hidden or closed: a name entry under way ends as Enter would
+  // and its record is saved, a save waiting for the lock goes on without it, and
+  // otherwise the changes not yet saved are saved; all before the event returns.
+  // The program runs here, not at a later task.
+  function saveNow() {
+    if (!live()) return;
+    if (!Module._web_entry_under_way() && !lockWaiting) {
+      callProgram(() => Module._web_save_settings());
+      return;
+    }
+    Module._web_end_entry();
+    finishing = FINISHING_WAKES;
+    try {
+      if (resume) resume();
+    } catch (e) {
+      if (!isExit(e)) throw e;
+    } finally {
+      finishing = 0;
+    }
   }
-  function hidden() {
-    if (document.visibilityState === 'hidden') store();
-  }
-  document.addEventListener('visibilitychange', hidden);
-  window.addEventListener('pagehide', store);
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') saveNow(); });
+  window.addEventListener('pagehide', saveNow);
 
+  // Another tab stored last.cfg: its bytes become the file here, and the program
+  // takes them into its picture, so what this tab saves later keeps them. A save
+  // waiting for the lock reads them itself once it has the lock.
+  function storedElsewhere(bytes) {
+    if (!bytes || !ready || ended || leaving) return;
+    FS.writeFile(settingsPath(), bytes);
+    if (!running || lockWaiting) return;
+    const n = Math.min(bytes.length, SETTINGS_BYTES);
+    HEAPU8.set(bytes.subarray(0, n), Module._web_stored_buffer());
+    callProgram(() => Module._web_stored_elsewhere(n));
+  }
+  window.addEventListener('storage', e => {
+    if (e.key === KEY && e.newValue !== null && e.storageArea === storage()) storedElsewhere(decode(e.newValue));
+  });
+  // A page kept in the back-forward cache heard none of the stores meanwhile.
+  window.addEventListener('pageshow', e => { if (e.persisted) storedElsewhere(readStored()); });
+
+  // The settings as they stand, for a download: the changes saved first, then the
+  // program's picture, or the file when the program cannot give one (a name being
+  // entered, before the start, after the end).
   function settingsBytes() {
-    try { return FS.readFile(FOLDER + '/' + SETTINGS); } catch (e) { return null; }
+    if (live()) {
+      callProgram(() => Module._web_save_settings());
+      const at = Module._web_settings_image();
+      if (at) return HEAPU8.slice(at, at + SETTINGS_BYTES);
+    }
+    return fileBytes();
   }
   // The chosen file replaces the stored one and the game starts again; the program's
   // loading treats a short or damaged file as it does on disk. It reads no more than
   // the first 138 bytes, so only those are kept.
   function replaceSettings(bytes) {
     leaving = true;
-    FS.writeFile(FOLDER + '/' + SETTINGS, bytes.subarray(0, SETTINGS_BYTES));
-    persist();
+    keep(bytes.subarray(0, SETTINGS_BYTES));
     location.reload();
   }
   function restart() {
@@ -375,8 +516,9 @@ Module.web = (function () {
     FS.mkdir(FOLDER);
     FS.chdir(FOLDER);
     const bytes = readStored();
-    if (bytes) FS.writeFile(FOLDER + '/' + SETTINGS, bytes);
-    else if (!storage()) console.warn('pastolovina: no browser storage, the settings are not kept');
+    if (bytes) FS.writeFile(settingsPath(), bytes);
+    ready = true;
+    if (!canStore()) refused(storage() ? 'a test write failed' : 'no storage');
   });
   // exit() ends the run by throwing ExitStatus through the program's resumed
   // stack; it is the end of the game, not an error of the page.
@@ -389,8 +531,6 @@ Module.web = (function () {
     running = false;
     graphics = false;
     requestPresent();
-    // The exit routine saved last.cfg (unless it could not read it at start).
-    persist();
     if (userExit) userExit(code);
   };
 
@@ -398,6 +538,18 @@ Module.web = (function () {
   const yields = [];
   const channel = new MessageChannel();
   channel.port1.onmessage = () => { const r = yields.shift(); if (r) r(); };
+  function yieldNow(held, wakeUp) {
+    if (atOnce(held)) { wakeUp(); return; }
+    yields.push(sleep(wakeUp));
+    channel.port2.postMessage(0);
+  }
+  // Sleeps until input arrives or ms pass (ms < 0: until input).
+  function wait(ms, held, wakeUp) {
+    if (atOnce(held) || queue.length) { wakeUp(); return; }
+    let timer = 0;
+    const r = sleep(() => { clearTimeout(timer); wakeUp(); });
+    if (ms >= 0) timer = setTimeout(r, ms);
+  }
 
   fit();
   return {
@@ -410,17 +562,10 @@ Module.web = (function () {
       HEAP32[v >> 2] = e[1], HEAP32[(v >> 2) + 1] = e[2], HEAP32[(v >> 2) + 2] = e[3];
       return e[0];
     },
-    wait(ms) {
-      if (queue.length) return Promise.resolve();
-      return new Promise(resolve => {
-        let timer = 0;
-        wake = () => { clearTimeout(timer); resolve(); };
-        if (ms >= 0) timer = setTimeout(() => { wake = null; resolve(); }, ms);
-      });
-    },
-    yieldNow() {
-      return new Promise(resolve => { yields.push(resolve); channel.port2.postMessage(0); });
-    },
+    wait,
+    yieldNow,
+    lockFile,
+    unlockFile,
     damage,
     changed(isGraphics, isVisible) {
       graphics = !!isGraphics, pointerVisible = !!isVisible;
@@ -428,7 +573,7 @@ Module.web = (function () {
     },
     clearText,
     // Called by the page's controls and tests.
-    settingsBytes() { store(); return settingsBytes(); },
+    settingsBytes,
     replaceSettings,
     restart,
     ended: () => ended,

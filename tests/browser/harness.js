@@ -28,11 +28,11 @@ async function serve(prefix = '/games/pastolovina/', site = SITE) {
   const sent = {};
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
-    if (!url.pathname.startsWith(prefix)) { res.writeHead(404); res.end(); return; }
+    if (!url.pathname.startsWith(prefix)) { res.writeHead(404, {'Content-Type': 'text/plain'}); res.end('not found'); return; }
     let name = url.pathname.slice(prefix.length) || 'index.html';
     const file = path.join(site, path.normalize(name));
     if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404); res.end(); return;
+      res.writeHead(404, {'Content-Type': 'text/plain'}); res.end('not found'); return;
     }
     let body = fs.readFileSync(file);
     const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
@@ -50,8 +50,13 @@ async function serve(prefix = '/games/pastolovina/', site = SITE) {
   return {url, sent, close: () => new Promise(r => { server.closeAllConnections(); server.close(r); })};
 }
 
-async function launch(extraArgs = []) {
+// prefs, when given, are the profile's preferences at start (a content setting, say).
+async function launch(extraArgs = [], prefs = null) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-chromium-'));
+  if (prefs) {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(prefs));
+  }
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 `--user-data-dir=${profile}`, ...extraArgs];
@@ -148,6 +153,41 @@ async function settle(page, quietMs = 150, timeoutMs = 10000) {
   }, {polling: 10, timeout: timeoutMs}, quietMs);
 }
 
+// The PC text screen's font, read from Debian's console font itself.
+const TEXT_FONT = '/usr/share/consolefonts/Uni2-VGA16.psf.gz';
+const TEXT_TOP = 40, LIGHTGRAY = 7;
+
+// The glyph rows of each Unicode character of the font.
+function glyphs() {
+  const d = zlib.gunzipSync(fs.readFileSync(TEXT_FONT));
+  if (!(d[0] === 0x36 && d[1] === 0x04 && d[3] === 16 && (d[2] & 2))) throw new Error('not a PSF1 font of 16 rows with a Unicode table');
+  const count = d[2] & 1 ? 512 : 256;
+  const of = new Map();
+  let pos = 4 + count * 16;
+  for (let g = 0; g < count; ++g) {
+    for (;;) {
+      const u = d.readUInt16LE(pos);
+      pos += 2;
+      if (u === 0xFFFF) break;
+      if (!of.has(u)) of.set(u, d.subarray(4 + g * 16, 4 + g * 16 + 16));
+    }
+  }
+  return of;
+}
+
+// The expected text screen for lines of text, written from the top left.
+function textScreen(lines) {
+  const of = glyphs();
+  const out = new Int8Array(W * H);
+  lines.forEach((line, row) => [...line].forEach((ch, col) => {
+    const rows = of.get(ch.codePointAt(0));
+    for (let y = 0; y < 16; ++y)
+      for (let x = 0; x < 8; ++x)
+        if (rows[y] & (0x80 >> x)) out[(TEXT_TOP + row * 16 + y) * W + col * 8 + x] = LIGHTGRAY;
+  }));
+  return out;
+}
+
 // Runs the headless runner on a script in a fresh folder; returns the folder.
 function runHeadless(script, files = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-headless-'));
@@ -199,4 +239,5 @@ function differences(a, b) {
 }
 
 module.exports = {ROOT, SITE, HEADLESS, W, H, VGA, serve, launch, newPage, canvasColours, settle,
-                  runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout};
+                  runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout,
+                  TEXT_FONT, textScreen};

@@ -4,43 +4,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('node:fs');
-const zlib = require('node:zlib');
 const h = require('./harness');
 
-const FONT = '/usr/share/consolefonts/Uni2-VGA16.psf.gz';
-const TOP = 40, LIGHTGRAY = 7;
-
-// The glyph rows of each Unicode character, read from the font file itself.
-function glyphs() {
-  const d = zlib.gunzipSync(fs.readFileSync(FONT));
-  assert.ok(d[0] === 0x36 && d[1] === 0x04 && d[3] === 16 && (d[2] & 2), 'a PSF1 font of 16 rows with a Unicode table');
-  const count = d[2] & 1 ? 512 : 256;
-  const of = new Map();
-  let pos = 4 + count * 16;
-  for (let g = 0; g < count; ++g) {
-    for (;;) {
-      const u = d.readUInt16LE(pos);
-      pos += 2;
-      if (u === 0xFFFF) break;
-      if (!of.has(u)) of.set(u, d.subarray(4 + g * 16, 4 + g * 16 + 16));
-    }
-  }
-  return of;
-}
-
-// The expected screen for lines of text, written from the top left.
-function screen(lines) {
-  const of = glyphs();
-  const out = new Int8Array(h.W * h.H);
-  lines.forEach((line, row) => [...line].forEach((ch, col) => {
-    const rows = of.get(ch.codePointAt(0));
-    for (let y = 0; y < 16; ++y)
-      for (let x = 0; x < 8; ++x)
-        if (rows[y] & (0x80 >> x)) out[(TOP + row * 16 + y) * h.W + col * 8 + x] = LIGHTGRAY;
-  }));
-  return out;
-}
+const screen = h.textScreen;
 
 test('the text screen shows the missing-file message and, after Konec, the farewell', async () => {
   const server = await h.serve();
