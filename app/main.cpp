@@ -62,8 +62,9 @@ int main() {
   if (mouseexist() == 0) bezmysi();
   load();
   nacteno = true;
-  // A browser tab may be closed without the orderly exit: the page takes
-  // the settings image itself when it is hidden. A lost display saves them.
+  // A back end whose program can vanish without the orderly exit (a browser
+  // tab closed, a display lost) saves the settings itself through ulozzmeny;
+  // the page also takes in other tabs' saves and offers the image for download.
   platform::on_settings_image(zabal);
   platform::on_save(ulozzmeny);
   platform::on_stored_elsewhere(prevezmi);
