@@ -107,8 +107,7 @@ struct vyhnout {
   bool dlouhe_cekani = false;       // huge-wait: waits longer than three seconds
 };
 
-constexpr const char* NAZVY_PORUCH =
-    "close-in-name, close-in-farewell, close-last, time-2038, huge-wait, all";
+constexpr const char* NAZVY_PORUCH = "close-in-name, close-in-farewell, close-last, time-2038, huge-wait, all";
 
 bool nastav_vyhnuti(vyhnout& v, const std::string& seznam) {
   std::stringstream in(seznam);
@@ -1858,6 +1857,30 @@ int main(int argc, char** argv) {
   std::mutex tisk;
   const auto zacatek = std::chrono::steady_clock::now();
   auto ubehlo = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - zacatek).count(); };
+  // One run played: its events (none when it left earlier than its script
+  // planned, since how many lines it played is unknown), its status, its time
+  // and its verdict.
+  auto zapocti = [&](int status, bool odchod, long udalosti_behu) {
+    if (status == 3 || (status == 0 && odchod))
+      udalosti += udalosti_behu;
+    else
+      ++predcasne;
+    ++skripty;
+    if (status == 0) ++status0;
+    if (status == 3) ++status3;
+  };
+  auto posud = [&](double sekundy, bool ok, const std::string& zprava, std::uint64_t seed) {
+    {
+      std::lock_guard<std::mutex> l(nejdelsi_zamek);
+      if (sekundy > nejdelsi) nejdelsi = sekundy, nejdelsi_seed = seed;
+    }
+    if (ok) return;
+    std::lock_guard<std::mutex> l(tisk);
+    ++selhani;
+    std::fputs(zprava.c_str(), stdout);
+    std::fflush(stdout);
+    if (!o.dal) stop = true;
+  };
   auto prace = [&] {
     while (!stop) {
       if ((o.udalosti > 0 && udalosti >= o.udalosti) || (o.sekundy > 0 && ubehlo() >= o.sekundy) || preruseno) {
@@ -1868,51 +1891,16 @@ int main(int argc, char** argv) {
       if (o.pary) {
         const dvojice d = napis_dvojici(seed, o.v);
         const vysledek_dvojice v = zahraj_dvojici(o, d, koren, false);
-        for (int i = 0; i < 2; ++i) {
-          if (v.status[i] == 3 || (v.status[i] == 0 && d.s[i].s.odchod))
-            udalosti += d.s[i].s.udalosti;
-          else
-            ++predcasne;
-          ++skripty;
-          if (v.status[i] == 0) ++status0;
-          if (v.status[i] == 3) ++status3;
-        }
+        for (int i = 0; i < 2; ++i) zapocti(v.status[i], d.s[i].s.odchod, d.s[i].s.udalosti);
         ++pary;
         rekordy += v.f.rekordy, spolecne += v.f.spolecne, kategorie += v.f.kategorie, soubezne += v.f.soubezne;
-        {
-          std::lock_guard<std::mutex> l(nejdelsi_zamek);
-          if (v.sekundy > nejdelsi) nejdelsi = v.sekundy, nejdelsi_seed = seed;
-        }
-        if (!v.ok) {
-          std::lock_guard<std::mutex> l(tisk);
-          ++selhani;
-          std::fputs(v.zprava.c_str(), stdout);
-          std::fflush(stdout);
-          if (!o.dal) stop = true;
-        }
+        posud(v.sekundy, v.ok, v.zprava, seed);
         continue;
       }
       const scenar c = napis(seed, o.v);
       const vysledek v = zahraj(o, c, koren, false);
-      // Lines past an exit the script did not plan may not have been played: none of them counts.
-      if (v.status == 3 || (v.status == 0 && c.s.odchod))
-        udalosti += c.s.udalosti;
-      else
-        ++predcasne;
-      ++skripty;
-      if (v.status == 0) ++status0;
-      if (v.status == 3) ++status3;
-      {
-        std::lock_guard<std::mutex> l(nejdelsi_zamek);
-        if (v.sekundy > nejdelsi) nejdelsi = v.sekundy, nejdelsi_seed = seed;
-      }
-      if (!v.ok) {
-        std::lock_guard<std::mutex> l(tisk);
-        ++selhani;
-        std::fputs(v.zprava.c_str(), stdout);
-        std::fflush(stdout);
-        if (!o.dal) stop = true;
-      }
+      zapocti(v.status, c.s.odchod, c.s.udalosti);
+      posud(v.sekundy, v.ok, v.zprava, seed);
     }
   };
   std::vector<std::thread> vlakna;

@@ -18,4 +18,9 @@ int lock_file(const std::string& path);
 // same (the page: the browser refused to store them).
 bool unlock_file(int handle, bool written);
 
+// Asks the tests' fault hook (file_fault) whether the next file call may run;
+// false, with errno set, when it is to count as failed. For the file service
+// and the lock.
+bool may_call(const char* call);
+
 }  // namespace pastolovina::platform

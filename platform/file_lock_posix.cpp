@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "file_lock.h"
-#include "files.h"
 
 namespace pastolovina::platform {
 
@@ -18,14 +17,6 @@ namespace {
 constexpr int TRIES = 500;
 constexpr long TRY_NS = 10'000'000;
 
-bool may(const char* call) {
-  if (file_fault == nullptr) return true;
-  const int error = file_fault(call);
-  if (error == 0) return true;
-  errno = error;
-  return false;
-}
-
 // The folder, not the file, carries the lock: the rename puts a new file in
 // the old one's place, and a lock on the old one would guard nothing, while
 // the folder stays the same folder. It needs no file of its own, so it works
@@ -34,8 +25,8 @@ bool may(const char* call) {
 int open_for_lock(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = may("open lock") ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (fd < 0) fd = may("open lock") ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  int fd = may_call("open lock") ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (fd < 0) fd = may_call("open lock") ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
   return fd;
 }
 }  // namespace
@@ -44,7 +35,7 @@ int lock_file(const std::string& path) {
   const int fd = open_for_lock(path);
   if (fd < 0) return -1;
   for (int i = 0; i < TRIES; ++i) {
-    if (!may("flock")) break;
+    if (!may_call("flock")) break;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     if (errno != EWOULDBLOCK && errno != EINTR) break;  // a file system without locks
     const timespec pause{0, TRY_NS};

@@ -21,19 +21,19 @@ namespace pastolovina::platform {
 
 int (*file_fault)(const char* call) = nullptr;
 
-namespace {
-constexpr int MAXLINKS = 40;               // symbolic links followed before the write gives up
-constexpr std::size_t SETTLED_MAX = 4096;  // the most update_file reads back before its merge
-
-// Asks the test hook whether the next file call may run; false, with errno
-// set, when it is to count as failed.
-bool may(const char* call) {
+bool may_call(const char* call) {
   if (file_fault == nullptr) return true;
   const int error = file_fault(call);
   if (error == 0) return true;
   errno = error;
   return false;
 }
+
+namespace {
+constexpr int MAXLINKS = 40;               // symbolic links followed before the write gives up
+constexpr std::size_t SETTLED_MAX = 4096;  // the most update_file reads back before its merge
+
+bool may(const char* call) { return may_call(call); }
 
 // The folder part of a path with its slash, "" for a bare name.
 std::string folder_of(const std::string& path) {

@@ -159,8 +159,7 @@ TEST(SettingsMerge, ABoardIsOneChoiceAndAResetGivesWayToAnyRecord) {
     std::string jiny, ocekavany;
   } pripady[] = {
       {"a board each, sharing the height: this copy's whole", deska(vychozi, 16, 16, 40),
-       [] { vsirkapole = 30, vvyskapole = 16, vpocetmin = 99; }, deska(vychozi, 8, 8, 10),
-       deska(vychozi, 30, 16, 99)},
+       [] { vsirkapole = 30, vvyskapole = 16, vpocetmin = 99; }, deska(vychozi, 8, 8, 10), deska(vychozi, 30, 16, 99)},
       {"a board there sharing the height with the loaded one, nothing here", deska(vychozi, 16, 16, 40), [] {},
        deska(vychozi, 30, 16, 99), deska(vychozi, 30, 16, 99)},
       {"a reset here; a record slower than 666 there survives it", pomale, [] { nuluj(); },
