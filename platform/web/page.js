@@ -33,16 +33,19 @@ Module.web = (function () {
   const params = new URLSearchParams(location.search);
   // Test-only: a fixed calendar (seconds since 1970), so the mine layouts are known.
   const fixedTime = /^\d+$/.test(params.get('time') || '') ? Number(params.get('time')) : null;
-  // Test-only: with ?clock=manual the page's clocks stand still until the test moves
-  // them. The steady clock the program times with reads the virtual milliseconds, the
+  // Test-only: with ?clock=manual the page's clocks run on a virtual time that the test
+  // moves. The steady clock the program times with reads the virtual milliseconds, the
   // calendar the start (?time=S, or the real one at load) plus the virtual seconds, and
   // the page's timers (the sleeps' wake-ups among them) fire only as the test moves the
-  // virtual time past their deadlines, one at a time, earliest first.
+  // virtual time past their deadlines, one at a time, earliest first. Each read of the
+  // steady clock moves it on by 0.1 microseconds, so that a program busy without sleeping
+  // still sees time pass and lets the browser in; the calendar does not count those.
   const manualClock = params.get('clock') === 'manual' ? (() => {
     const pending = new Map();  // id -> [deadline, callback], in the order they were set
     let nextId = 1;
     const clock = {
-      now: 0,
+      now: 0,      // the steady clock, in milliseconds
+      set: 0,      // the time the test moved it to, without the reads' microseconds
       start: fixedTime !== null ? fixedTime : Date.now() / 1000,
       setTimeout(f, ms) {
         const id = nextId++;
@@ -50,6 +53,7 @@ Module.web = (function () {
         return id;
       },
       clearTimeout(id) { pending.delete(id); },
+      read() { return (clock.now += 0.0001); },
       // Moves the clock to the earliest timer's deadline (the one set first among
       // equals) when that lies before t, and fires that timer; otherwise moves the
       // clock to t. True when a timer fired.
@@ -62,6 +66,7 @@ Module.web = (function () {
           const deadline = pending.get(first)[0], f = pending.get(first)[1];
           pending.delete(first);
           clock.now = Math.max(clock.now, deadline);
+          clock.set = Math.max(clock.set, deadline);
           try {
             f();
           } catch (e) {
@@ -70,6 +75,7 @@ Module.web = (function () {
           return true;
         }
         clock.now = Math.max(clock.now, t);
+        clock.set = Math.max(clock.set, t);
         return false;
       },
     };
@@ -600,9 +606,9 @@ Module.web = (function () {
   return {
     // Called from the program (page.cpp).
     setup(picturePtr, fontPtr) { picture = picturePtr, font = fontPtr, running = true; requestPresent(); },
-    steady() { return manualClock ? manualClock.now : performance.now(); },
+    steady() { return manualClock ? manualClock.read() : performance.now(); },
     calendar() {
-      if (manualClock) return manualClock.start + manualClock.now / 1000;
+      if (manualClock) return manualClock.start + manualClock.set / 1000;
       return fixedTime !== null ? fixedTime : Date.now() / 1000;
     },
     take(v) {

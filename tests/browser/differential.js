@@ -151,24 +151,27 @@ function writeDifference(file, want, got) {
 
 // ---- The page side.
 // In the page: moves the manual clock to t (ms), firing on the way each timer due
-// before t once the program sleeps again; resolves once the program sleeps at t, or has ended.
-async function advance(page, t, timeoutMs = 20000) {
-  const outcome = await page.evaluate(async (t, timeoutMs) => {
+// before t once the program sleeps again; resolves once the program sleeps at t, is
+// busy, or has ended.
+async function advance(page, t, busyMs = 50) {
+  const outcome = await page.evaluate(async (t, busyMs) => {
     const web = document.getElementById('screen').pastolovina;
-    const until = performance.now() + timeoutMs;
+    // A program that polls without sleeping (a colour editor redrawing its preview
+    // while the button is held on the palette) is taken as it is after busyMs.
     const sleeping = async () => {
+      const until = performance.now() + busyMs;
       while (!web.asleep()) {
-        if (web.ended()) return false;
-        if (performance.now() > until) throw new Error(`the program does not come to rest at ${web.manualClock.now} ms`);
+        if (web.ended()) return 'ended';
+        if (performance.now() > until) return 'busy';
         await new Promise(r => setTimeout(r, 1));
       }
-      return true;
+      return 'asleep';
     };
     for (;;) {
-      if (!await sleeping()) return 'ended';
-      if (!web.manualClock.step(t)) return 'asleep';
+      const state = await sleeping();
+      if (state === 'ended' || !web.manualClock.step(t)) return state;
     }
-  }, t, timeoutMs);
+  }, t, busyMs);
   return outcome;
 }
 
@@ -295,7 +298,8 @@ async function compare(browser, url, name, text, {ends = false, diffDir} = {}) {
     let files = null;
     if (ends && !differences.length) {
       // The farewell's pause, then the end; last.cfg as each left it.
-      await advance(page, p.end / 1000 + 1000);
+      const now = await page.evaluate(() => document.getElementById('screen').pastolovina.manualClock.now);
+      await advance(page, Math.max(p.end / 1000, now) + 1000);
       await page.waitForFunction(() => document.getElementById('screen').pastolovina.ended(), {timeout: 10000});
       const stored = await page.evaluate(key => localStorage.getItem(key), KEY);
       files = {runner: fs.readFileSync(path.join(dir, 'last.cfg')),

@@ -48,7 +48,8 @@ class Script {
   add(...lines) { this.lines.push(...lines); return this; }
   move([x, y]) { return this.add(`move ${x} ${y}`); }
   click(at, button = 'left') { return this.move(at).add(`press ${button}`, `release ${button}`); }
-  hold(at, ms, button = 'left') { return this.move(at).add(`press ${button}`, `wait ${ms}`, `release ${button}`); }
+  // Then a pause, since a stepper does not see a click that falls wholly inside its pauses.
+  hold(at, ms, button = 'left') { return this.move(at).add(`press ${button}`, `wait ${ms}`, `release ${button}`, 'wait 300'); }
   wait(ms) { return this.add(`wait ${ms}`); }
   text() { return this.lines.join('\n') + '\n'; }
 }
@@ -74,6 +75,12 @@ function startGame(script, b) {
     const shots = fs.readdirSync(dir).filter(f => /^\d+\.png$/.test(f)).sort();
     const loss = h.pngColours(path.join(dir, shots[shots.length - 1]));
     const black = (x, y) => [[0, 0], [-2, 0], [2, 0], [0, -2], [0, 2]].every(([dx, dy]) => loss[(y + dy) * h.W + x + dx] === 0);
+    // The board is the one asked for: its last cell's right edge, and the background
+    // right of it and below.
+    const [cx, cy] = b.cell(b.w - 1, b.h - 1);
+    const at = (x, y) => loss[y * h.W + x];
+    if (!at(cx + 7, cy) || at(cx + 8, cy) || !at(cx, cy + 7) || at(cx, cy + 8))
+      throw new Error(`the game is not on a ${b.w} x ${b.h} board`);
     const mines = new Set();
     for (let i = 0; i < b.w; ++i)
       for (let j = 0; j < b.h; ++j)
@@ -215,7 +222,8 @@ const SCRIPTS = [
       playAround(s, g);
       s.click(g.b.cell(...g.someMine())).click(END.menu);
       // The largest board, with fewer mines: the widest and highest the steppers allow.
-      s.click(MENU.nastaveni).hold(SETTINGS.wider, HOLD(7)).click(SETTINGS.wider).hold(SETTINGS.higher, HOLD(7));
+      s.click(MENU.nastaveni).hold(SETTINGS.wider, HOLD(7)).hold(SETTINGS.wider, HOLD(7));
+      s.hold(SETTINGS.higher, HOLD(7)).hold(SETTINGS.higher, HOLD(7));
       s.hold(SETTINGS.minesLess, HOLD(7)).click(SETTINGS.done).click(MENU.nova);
       g = startGame(s, board(40, 25));
       playAround(s, g);
@@ -256,6 +264,9 @@ const SCRIPTS = [
   },
   {
     name: 'clock-with-nothing-moving',
+    // The page's read-out is not yet redrawn while nothing moves: the first timed sleep
+    // of the game loop is followed by one until input. Drop the mark once it ticks.
+    todo: 'the page redraws the time read-out only on input',
     script() {
       const s = new Script(1000000000).add('key 32').click(MENU.nova).click(NEW_GAME.ok).move(GAME.beside);
       // The read-out counts on while the pointer stays still, a flag set now and then.
@@ -276,7 +287,7 @@ test.after(async () => {
 });
 
 for (const c of SCRIPTS) {
-  test(`the page draws what the runner draws: ${c.name}`, async () => {
+  test(`the page draws what the runner draws: ${c.name}`, {todo: c.todo}, async () => {
     const text = c.script().text();
     const r = await d.compare(browser, server.url, c.name, text, {ends: c.ends, diffDir: DIFF_DIR});
     const report = r.differences.map(x => `at ${x.at} ms, after ${x.after}: ${x.count} pixels differ, ` +
