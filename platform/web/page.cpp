@@ -7,7 +7,7 @@
 
 // clang-format off
 EM_JS(void, web_setup, (const void* picture, const void* font), { Module.web.setup(picture, font); });
-EM_JS(double, web_steady_ms, (), { return performance.now(); });
+EM_JS(double, web_steady_ms, (), { return Module.web.steady(); });
 EM_JS(double, web_calendar, (), { return Module.web.calendar(); });
 EM_JS(int, web_take_event, (int* v), { return Module.web.take(v); });
 // The two sleeps: the page wakes the program through the callback, later or at
