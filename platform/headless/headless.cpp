@@ -54,27 +54,23 @@ std::deque<unsigned char> keys;
 // before, and on a large board the runner spent nearly all its time in such
 // passes. The runner keeps the calls the program made in its loop since it
 // last drew, changed the pointer's visibility, paused or waited for a key.
-// When the last pass (the calls since the same point of the loop one pass
-// before) was made whole with what the program sees now (every mouse read of
-// it gave the present buttons and position) and made the same calls as the
-// pass before it, and the pass reads the clock, virtual time moves on at once
-// by whole passes, to the last pass before anything the program could see
-// would differ: an input line taking effect, the end of the script, or a new
-// clock tick or calendar second at one of the pass's own readings. The
-// program then goes on exactly where it would have after making those reads
-// at 0.1 ms each. `wait` and `shot` lines passed over on the way take effect
-// as they come: they change nothing the program sees.
-//
-// This holds for loops that answer what a pass reads within that pass, as the
-// game's does: a new second is drawn at once, a held button is followed by
-// other calls at once, and a pass that draws nothing leaves nothing behind
-// for the next one.
+// When they end in one pass made twice in a row, the same calls with the same
+// results, and that pass reads the clock, virtual time moves on at once by
+// whole passes, to the last pass before anything the program could see would
+// differ: an input line taking effect, the end of the script, or a new clock
+// tick or calendar second at one of the pass's own readings. The program then
+// goes on exactly where it would have after making those reads at 0.1 ms
+// each. `wait` and `shot` lines passed over on the way take effect as they
+// come: they change nothing the program sees.
 //
 // Only a pass that reads the clock is passed over: the clock reading marks
 // where in its loop the program stands, while loops of mouse reads alone
 // cannot be told apart (three reads of one loop or one read of three loops),
 // and a loop entered at another read would meet the next line at another read.
-// Those loops cost the same on any board.
+// Those loops cost the same on any board. A pass the program made twice over
+// on the same inputs, drawing nothing, is taken to be the pass it goes on
+// making while they stay the same: the game's loop keeps nothing from one
+// pass to the next but what it draws.
 enum class call_kind : std::uint8_t { mouse, timer, calendar };
 
 struct call {
@@ -114,17 +110,16 @@ bool note_call(call_kind what, std::int64_t value) {
 }
 
 // The number of calls of the pass the calls end with (the last of them is the
-// mouse read being made), when that pass reads the clock, made the same calls
-// as the pass before it and read the present buttons and position throughout;
-// 0 when there is none.
+// mouse read being made), when that pass reads the clock and the program made
+// it twice in a row, the same calls with the same results; 0 when there is
+// none.
 std::size_t repeated_pass() {
   if (calls_since_timer >= LONGEST_PASS) return 0;
   const std::size_t n = calls.size();
-  const std::int64_t mouse = calls[n - 1].value;
   for (std::size_t p = calls_since_timer + 1; p <= LONGEST_PASS && 2 * p <= n; ++p) {
     bool same = true;
     for (std::size_t i = n - p; i < n && same; ++i)
-      same = calls[i].what == calls[i - p].what && (calls[i].what != call_kind::mouse || calls[i].value == mouse);
+      same = calls[i].what == calls[i - p].what && calls[i].value == calls[i - p].value;
     if (same) return p;
   }
   return 0;
