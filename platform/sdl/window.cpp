@@ -449,11 +449,11 @@ SDL_Window* make_window(const sdl::window_plan& plan, Uint32 flags) {
 
 // The one window, made with the flags it keeps: nothing later may need
 // another kind of window (a renderer asking for OpenGL would replace it).
-// Which way the picture goes is what SDL reports for the window: its window
-// surface where it has one (X11's shared-memory image, or SDL's texture
-// framebuffer when the player asks for it), otherwise (Wayland) a renderer.
-// A window without a surface never had anything drawn in it, so nothing was
-// shown yet when it is made again for the renderer.
+// Which way the picture goes is what SDL reports for the window, made
+// hidden first: its window surface where it has one (X11's shared-memory
+// image, or SDL's texture framebuffer when the player asks for it),
+// otherwise (Wayland) a renderer, for which the hidden window, never shown,
+// is made again as an OpenGL window.
 SDL_Window* create_window() {
   // The window's class and icon are set here, around its creation.
   const sdl::window_plan plan = sdl::plan_window();
@@ -465,11 +465,15 @@ SDL_Window* create_window() {
   if (accel && std::strcmp(accel, "0") != 0 && SDL_strcasecmp(accel, "false") != 0 &&
       SDL_strcasecmp(accel, "software") != 0)
     flags |= SDL_WINDOW_OPENGL;
-  SDL_Window* w = make_window(plan, flags);
-  if (!w || SDL_GetWindowSurface(w)) return w;
+  SDL_Window* w = make_window(plan, flags | SDL_WINDOW_HIDDEN);
+  if (!w) return nullptr;
+  if (SDL_GetWindowSurface(w)) {
+    SDL_ShowWindow(w);
+    return w;
+  }
   if (!(flags & SDL_WINDOW_OPENGL)) {
     SDL_DestroyWindow(w);
-    w = make_window(plan, flags | SDL_WINDOW_OPENGL);
+    w = make_window(plan, flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) return nullptr;
   }
   // Scaled pixel by pixel, and presented at once rather than at the display's refresh.
@@ -478,7 +482,10 @@ SDL_Window* create_window() {
   if (renderer)
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
   if (texture) texture_format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
-  if (texture_format) return w;
+  if (texture_format) {
+    SDL_ShowWindow(w);
+    return w;
+  }
   const std::string why = SDL_GetError();
   free_texture_way(false);
   SDL_DestroyWindow(w);
