@@ -43,7 +43,7 @@ bool zavri(const std::string& window_id) {
   return sent;
 }
 
-spojeni::spojeni() : display_(XOpenDisplay(nullptr)) {}
+spojeni::spojeni(const std::string& display) : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {}
 
 spojeni::~spojeni() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));

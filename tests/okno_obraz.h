@@ -25,7 +25,8 @@ bool zavri(const std::string& window_id);
 // test that sets the pointer up with xdotool before the game starts keeps one.
 class spojeni {
  public:
-  spojeni();
+  // To the X server named by display, or to $DISPLAY's when that is empty.
+  explicit spojeni(const std::string& display = "");
   ~spojeni();
   spojeni(const spojeni&) = delete;
   spojeni& operator=(const spojeni&) = delete;
