@@ -9,9 +9,9 @@
 
 namespace testy {
 
-obraz sejmi(const std::string& window_id) {
+obraz sejmi(const std::string& window_id, const std::string& display) {
   obraz o;
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
   if (!d) return o;
   const Window w = std::strtoul(window_id.c_str(), nullptr, 0);
   XWindowAttributes at{};
@@ -43,7 +43,7 @@ bool zavri(const std::string& window_id) {
   return sent;
 }
 
-spojeni::spojeni() : display_(XOpenDisplay(nullptr)) {}
+spojeni::spojeni(const std::string& display) : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {}
 
 spojeni::~spojeni() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));

@@ -10,12 +10,13 @@
 namespace testy {
 
 // 0xRRGGBB, row by row; w and h are 0 when the window cannot be read. The window
-// is named by its id in decimal, or in hexadecimal after 0x.
+// is named by its id in decimal, or in hexadecimal after 0x; it is on the X
+// server named by display, or on $DISPLAY's when that is empty.
 struct obraz {
   int w = 0, h = 0;
   std::vector<std::uint32_t> px;
 };
-obraz sejmi(const std::string& window_id);
+obraz sejmi(const std::string& window_id, const std::string& display = "");
 // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 bool zavri(const std::string& window_id);
 
@@ -24,7 +25,8 @@ bool zavri(const std::string& window_id);
 // test that sets the pointer up with xdotool before the game starts keeps one.
 class spojeni {
  public:
-  spojeni();
+  // To the X server named by display, or to $DISPLAY's when that is empty.
+  explicit spojeni(const std::string& display = "");
   ~spojeni();
   spojeni(const spojeni&) = delete;
   spojeni& operator=(const spojeni&) = delete;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "okno_obraz.h"
 #include "skript.h"
 #include "xvfb.h"
 
@@ -367,6 +368,76 @@ TEST_F(WindowFeatures, ScreenshotKeysWriteThePictureUnderNewNames) {
   EXPECT_TRUE(lstat(odkaz.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
   EXPECT_NE(access((h.dir + "/cil").c_str(), F_OK), 0) << "the link was followed";
 }
+
+constexpr std::uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// Window pixels that differ from the picture at the window's scale, black bars around it.
+long rozdilu(const testy::obraz& o, const testy::snimek& s) {
+  const int k = std::max(1, std::min(o.w / 640, o.h / 480));
+  const int ox = (o.w - 640 * k) / 2, oy = (o.h - 480 * k) / 2;
+  long n = 0;
+  for (int y = 0; y < o.h; ++y)
+    for (int x = 0; x < o.w; ++x) {
+      const int px = x - ox, py = y - oy;
+      const bool obrazek = px >= 0 && py >= 0 && px < 640 * k && py < 480 * k;
+      n += o.px[y * o.w + x] != (obrazek ? VGA[s.at(px / k, py / k) & 15] : 0u);
+    }
+  return n;
+}
+
+struct server {
+  const char* jak;
+  bool spravce;  // under openbox, or with no window manager at all (a kiosk)
+};
+void PrintTo(const server& s, std::ostream* os) { *os << s.jak; }
+
+class HeldAtStartUp : public WindowFeatures, public ::testing::WithParamInterface<server> {};
+
+// A button held while the game starts, with the pointer where the window
+// opens: the start-up waits for its release, with or without a window
+// manager, and then shows the menu.
+TEST_P(HeldAtStartUp, TheMenuWaitsForTheRelease) {
+  const testy::beh b = testy::spustcisty("wait 1000\nshot menu.png\nclose\n");
+  const testy::snimek menu = testy::nacti(b.dir + "/menu.png");
+  ASSERT_TRUE(menu.ok()) << b.err;
+  std::string holy;
+  pid_t x = -1;
+  const std::string spravce = displej;
+  if (!GetParam().spravce) {
+    x = spustxvfb(holy);
+    ASSERT_GT(x, 0) << "Xvfb did not start";
+    displej = holy;
+  }
+  {
+    // The X server forgets the held button when its last client goes.
+    const testy::spojeni drz(displej);
+    prikaz("xdotool mousemove " + std::to_string(SCREEN_W / 2) + " " + std::to_string(SCREEN_H / 2) + " mousedown 1");
+    hra h = pripravhru();
+    spust(h);
+    EXPECT_FALSE(h.okno.empty()) << h.err();
+    if (!h.okno.empty()) {
+      cekej(800);
+      const testy::obraz drzeno = testy::sejmi(h.okno, displej);
+      prikaz("xdotool mouseup 1");
+      cekej(800);
+      const testy::obraz pusteno = testy::sejmi(h.okno, displej);
+      EXPECT_GT(drzeno.w, 0);
+      EXPECT_EQ(std::count(drzeno.px.begin(), drzeno.px.end(), 0u), static_cast<long>(drzeno.px.size()))
+          << "the picture is not black while the button is held";
+      EXPECT_EQ(rozdilu(pusteno, menu), 0) << "the menu after the release";
+      konec(h);
+      EXPECT_EQ(dockej(h), 0) << h.err();
+    }
+    prikaz("xdotool mouseup 1");
+  }
+  displej = spravce;
+  if (x > 0) kill(x, SIGTERM), waitpid(x, nullptr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HeldAtStartUp,
+                         ::testing::Values(server{"under_openbox", true}, server{"no_window_manager", false}),
+                         [](const auto& info) { return std::string(info.param.jak); });
 
 // The top-level windows titled Pastolovina; the message box sets its title
 // only as UTF-8, which xdotool's search cannot read, so xwininfo lists them.

@@ -11,8 +11,12 @@
 // a connection other than the window's), the handler itself saves what the
 // settings file lacks and ends the process.
 //
-// Xlib is reached through the libX11 that SDL has loaded already, so the
-// game gains no link dependency; without X11 nothing here does anything.
+// On Wayland SDL itself turns a broken connection to the compositor into a
+// quit event; the back end tells it from a player's quit by the connection's
+// own error state, and ends the same way as on X11.
+//
+// Xlib and libwayland are reached through the libraries that SDL has loaded
+// already, so the game gains no link dependency.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -24,9 +28,14 @@
 #include "platform/backend.h"
 #include "services.h"
 
-#if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<dlfcn.h>)
+#if __has_include(<dlfcn.h>)
 #include <dlfcn.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
 #define PASTOLOVINA_X11 1
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#define PASTOLOVINA_WAYLAND 1
+#endif
 #endif
 
 namespace pastolovina::sdl {
@@ -35,6 +44,8 @@ namespace {
 
 constexpr const char* CONNECTION_LOST = "pastolovina: lost the display: the connection to the X server was closed";
 constexpr const char* WINDOW_DESTROYED = "pastolovina: lost the display: another program destroyed the window";
+constexpr const char* COMPOSITOR_LOST =
+    "pastolovina: lost the display: the connection to the Wayland compositor was closed";
 
 volatile std::sig_atomic_t lost = 0;
 const char* volatile lost_line = nullptr;
@@ -127,6 +138,36 @@ int watch_events(void*, SDL_Event* e) {
 
 #endif
 
+#ifdef PASTOLOVINA_WAYLAND
+
+int (*wl_display_get_error)(wl_display*) = nullptr;
+wl_display* compositor = nullptr;  // the window's connection while it is watched
+
+// Every quit event, as SDL adds it: one that follows a broken connection is the loss.
+int watch_quits(void*, SDL_Event* e) {
+  if (e->type == SDL_QUIT && compositor && !lost && wl_display_get_error(compositor) != 0) lose(COMPOSITOR_LOST);
+  return 0;
+}
+
+void watch_wayland(const SDL_SysWMinfo& info) {
+  if (!wl_display_get_error) {
+    void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) return;
+    wl_display_get_error = reinterpret_cast<int (*)(wl_display*)>(dlsym(lib, "wl_display_get_error"));
+    if (!wl_display_get_error) return;
+  }
+  compositor = info.info.wl.display;
+  SDL_AddEventWatch(watch_quits, nullptr);
+}
+
+void unwatch_wayland() {
+  if (!compositor) return;
+  SDL_DelEventWatch(watch_quits, nullptr);
+  compositor = nullptr;
+}
+
+#endif
+
 }  // namespace
 
 void prepare_display_watch() {
@@ -140,10 +181,16 @@ void prepare_display_watch() {
 }
 
 void watch_display(SDL_Window* window) {
-#ifdef PASTOLOVINA_X11
+#if defined(PASTOLOVINA_X11) || defined(PASTOLOVINA_WAYLAND)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !find_xlib()) return;
+  if (!SDL_GetWindowWMInfo(window, &info)) return;
+#endif
+#ifdef PASTOLOVINA_WAYLAND
+  if (info.subsystem == SDL_SYSWM_WAYLAND) watch_wayland(info);
+#endif
+#ifdef PASTOLOVINA_X11
+  if (info.subsystem != SDL_SYSWM_X11 || !find_xlib()) return;
   display = info.info.x11.display;
   xwindow = info.info.x11.window;
   previous_io = xlib.set_io_error_handler(on_io_error);
@@ -155,6 +202,9 @@ void watch_display(SDL_Window* window) {
 }
 
 void unwatch_display() {
+#ifdef PASTOLOVINA_WAYLAND
+  unwatch_wayland();
+#endif
 #ifdef PASTOLOVINA_X11
   if (filtering) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);

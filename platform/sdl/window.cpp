@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "identity.h"
 #include "platform/backend.h"
@@ -23,6 +24,12 @@ constexpr sdl::nanos FRAME = 1'000'000'000 / 60;
 constexpr int MAX_RECTS = platform::MAX_CHANGES + 2;
 
 SDL_Window* window = nullptr;
+// Where SDL offers no window surface (Wayland, unless the player asks for
+// SDL's own texture framebuffer), the picture goes through a streaming
+// texture of 640 x 480 that a renderer scales into the window.
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+SDL_PixelFormat* texture_format = nullptr;
 
 // The game's own pointer: an arrow with its hot spot at the tip (top left).
 // 'X' is the black outline, 'o' the white body, '.' lets the picture through.
@@ -128,23 +135,40 @@ platform::box arrow_box(const pointer_look& p) {
           std::min(p.y + ARROW_H, SCREEN_H) - 1};
 }
 
+// Pixels to convert the picture into: the window surface, with the picture
+// at the window's scale and place, or a locked part of the texture, which
+// holds the picture at scale 1 (ox, oy: where the picture's origin lies
+// relative to the pixels given).
+struct target {
+  std::uint8_t* pixels;
+  int pitch;
+  const SDL_PixelFormat* format;
+  int w, h;
+  int scale, ox, oy;
+};
+
+target surface_target(SDL_Surface* surface) {
+  return {static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format, surface->w, surface->h,
+          view.scale, view.ox, view.oy};
+}
+
 // Converts the box of the picture (and the painted pointer over it) into the
-// window surface's pixel format, each picture pixel a scale x scale block.
-// Returns false when none of the box lies inside the surface (a window
+// target's pixel format, each picture pixel a scale x scale block.
+// Returns false when none of the box lies inside the target (a window
 // smaller than the picture shows only the part that fits).
-bool convert(SDL_Surface* surface, platform::box b, const pointer_look& p, SDL_Rect& out) {
-  const int s = view.scale, bpp = surface->format->BytesPerPixel;
+bool convert(const target& t, platform::box b, const pointer_look& p, SDL_Rect& out) {
+  const int s = t.scale, bpp = t.format->BytesPerPixel;
   auto first_inside = [s](int o) { return o >= 0 ? 0 : (-o + s - 1) / s; };
-  b.x1 = std::max(b.x1, first_inside(view.ox)), b.y1 = std::max(b.y1, first_inside(view.oy));
-  b.x2 = std::min(b.x2, (surface->w - view.ox) / s - 1), b.y2 = std::min(b.y2, (surface->h - view.oy) / s - 1);
+  b.x1 = std::max(b.x1, first_inside(t.ox)), b.y1 = std::max(b.y1, first_inside(t.oy));
+  b.x2 = std::min(b.x2, (t.w - t.ox) / s - 1), b.y2 = std::min(b.y2, (t.h - t.oy) / s - 1);
   if (b.x1 > b.x2 || b.y1 > b.y2) return false;
   Uint32 lut[16];
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = platform::vga_palette[c];
-    lut[c] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    lut[c] = SDL_MapRGB(t.format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
   const std::uint8_t* fb = platform::framebuffer();
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  std::uint8_t* pixels = t.pixels;
   const int row_bytes = (b.x2 - b.x1 + 1) * s * bpp;
   std::uint8_t colours[SCREEN_W];
   for (int y = b.y1; y <= b.y2; ++y) {
@@ -156,7 +180,7 @@ bool convert(SDL_Surface* surface, platform::box b, const pointer_look& p, SDL_R
         const char a = arrow_at(p, x, y);
         if (a != '.') colours[x - b.x1] = a == 'X' ? BLACK : WHITE;
       }
-    std::uint8_t* dst = pixels + (view.oy + y * s) * surface->pitch + (view.ox + b.x1 * s) * bpp;
+    std::uint8_t* dst = pixels + (t.oy + y * s) * t.pitch + (t.ox + b.x1 * s) * bpp;
     if (bpp == 4) {
       auto* o = reinterpret_cast<Uint32*>(dst);
       for (int i = 0; i < n; ++i) {
@@ -170,9 +194,9 @@ bool convert(SDL_Surface* surface, platform::box b, const pointer_look& p, SDL_R
         for (int k = 0; k < s; ++k, o += bpp) std::memcpy(o, &v, bpp);  // little-endian byte order
       }
     }
-    for (int k = 1; k < s; ++k) std::memcpy(dst + k * surface->pitch, dst, row_bytes);
+    for (int k = 1; k < s; ++k) std::memcpy(dst + k * t.pitch, dst, row_bytes);
   }
-  out = {view.ox + b.x1 * s, view.oy + b.y1 * s, (b.x2 - b.x1 + 1) * s, (b.y2 - b.y1 + 1) * s};
+  out = {t.ox + b.x1 * s, t.oy + b.y1 * s, (b.x2 - b.x1 + 1) * s, (b.y2 - b.y1 + 1) * s};
   return true;
 }
 
@@ -252,22 +276,61 @@ void present_all(SDL_Surface* surface, const pointer_look& p) {
   if (view.shrunk)
     convert_shrunk(surface, p);
   else
-    convert(surface, {0, 0, SCREEN_W - 1, SCREEN_H - 1}, p, r);
+    convert(surface_target(surface), {0, 0, SCREEN_W - 1, SCREEN_H - 1}, p, r);
   platform::take_changes();
   SDL_UpdateWindowSurface(window);
 }
 
-void present_changes(SDL_Surface* surface, const pointer_look& p) {
+// The boxes a present sends: the picture's changes, and the old and the new
+// place of a painted arrow (the pixels under the old one come back from the picture).
+int boxes_to_send(const pointer_look& p, bool whole, platform::box (&boxes)[MAX_RECTS]) {
   const platform::changes c = platform::take_changes();
+  if (whole) {
+    boxes[0] = {0, 0, SCREEN_W - 1, SCREEN_H - 1};
+    return 1;
+  }
+  int n = 0;
+  for (int i = 0; i < c.count; ++i) boxes[n++] = c.boxes[i];
+  if (!desktop_pointer && !(p == shown_pointer)) {
+    if (shown_pointer.shown) boxes[n++] = arrow_box(shown_pointer);
+    if (p.shown) boxes[n++] = arrow_box(p);
+  }
+  return n;
+}
+
+void present_changes(SDL_Surface* surface, const pointer_look& p) {
+  platform::box boxes[MAX_RECTS];
+  const int count = boxes_to_send(p, false, boxes);
+  const target t = surface_target(surface);
   SDL_Rect rects[MAX_RECTS];
   int n = 0;
-  for (int i = 0; i < c.count; ++i) n += convert(surface, c.boxes[i], p, rects[n]);
-  if (!desktop_pointer && !(p == shown_pointer)) {
-    // The pixels under the old arrow come back from the picture.
-    if (shown_pointer.shown) n += convert(surface, arrow_box(shown_pointer), p, rects[n]);
-    if (p.shown) n += convert(surface, arrow_box(p), p, rects[n]);
-  }
+  for (int i = 0; i < count; ++i) n += convert(t, boxes[i], p, rects[n]);
   if (n > 0) SDL_UpdateWindowSurfaceRects(window, rects, n);
+}
+
+// Through the texture: each box is converted into its own locked part of
+// the texture (so only that part is uploaded), then the renderer draws the
+// bars and the picture, scaled or shrunk, and presents the whole window.
+void present_through_texture(const pointer_look& p, bool whole) {
+  platform::box boxes[MAX_RECTS];
+  const int count = boxes_to_send(p, whole, boxes);
+  for (int i = 0; i < count; ++i) {
+    const platform::box& b = boxes[i];
+    const SDL_Rect part{b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (part.w <= 0 || part.h <= 0 || SDL_LockTexture(texture, &part, &pixels, &pitch) != 0) continue;
+    const target t{static_cast<std::uint8_t*>(pixels), pitch, texture_format, part.w, part.h, 1, -part.x, -part.y};
+    SDL_Rect done;
+    convert(t, b, p, done);
+    SDL_UnlockTexture(texture);
+  }
+  if (count == 0 && !whole) return;
+  const SDL_Rect picture{view.ox, view.oy, view.fit_w, view.fit_h};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &picture);
+  SDL_RenderPresent(renderer);
 }
 
 void present() {
@@ -276,6 +339,19 @@ void present() {
   const bool whole = damaged;
   if (damaged) measure_layout();
   switch_desktop_pointer(p.shown);
+  if (renderer) {
+    int pw = 0, ph = 0;
+    // A size that changed after the last resize event was taken in.
+    if (SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0 && (pw != view.w || ph != view.h)) {
+      layout_for(pw, ph);
+      damaged = true;
+    }
+    present_through_texture(p, damaged);
+    damaged = false;
+    shown_pointer = p;
+    sdl::probe::presented(p.shown && !desktop_pointer, p.x, p.y, whole);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   // A size that changed after the last resize event was taken in.
   if (surface && (surface->w != view.w || surface->h != view.h)) {
@@ -352,21 +428,17 @@ bool fail(std::string& reason) {
   return false;
 }
 
-// The one window, made once with the flags it keeps: nothing later may need
-// another kind of window (a renderer asking for OpenGL would replace it).
-SDL_Window* create_window() {
-  // The window's class and icon are set here, around its creation.
-  const sdl::window_plan plan = sdl::plan_window();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Wayland has no window surface of its own, and a player may ask for the
-  // accelerated way elsewhere: then SDL presents the surface through an
-  // OpenGL texture, which needs an OpenGL window from the start.
-  const char* accel = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  const bool through_texture = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ||
-                               (accel && std::strcmp(accel, "0") != 0 && SDL_strcasecmp(accel, "false") != 0 &&
-                                SDL_strcasecmp(accel, "software") != 0);
-  if (through_texture) flags |= SDL_WINDOW_OPENGL;
+// What the texture way made, gone with the window.
+void free_texture_way(bool lost) {
+  if (!lost) {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+  if (texture_format) SDL_FreeFormat(texture_format);
+  texture = nullptr, renderer = nullptr, texture_format = nullptr;
+}
+
+SDL_Window* make_window(const sdl::window_plan& plan, Uint32 flags) {
   SDL_Window* w = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
   if (w) {
     sdl::window_created(w);
@@ -374,6 +446,53 @@ SDL_Window* create_window() {
   }
   return w;
 }
+
+// The one window, made with the flags it keeps: nothing later may need
+// another kind of window (a renderer asking for OpenGL would replace it).
+// Which way the picture goes is what SDL reports for the window, made
+// hidden first: its window surface where it has one (X11's shared-memory
+// image, or SDL's texture framebuffer when the player asks for it),
+// otherwise (Wayland) a renderer, for which the hidden window, never shown,
+// is made again as an OpenGL window.
+SDL_Window* create_window() {
+  // The window's class and icon are set here, around its creation.
+  const sdl::window_plan plan = sdl::plan_window();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A player may ask for SDL's texture framebuffer: then SDL presents the
+  // surface through an OpenGL texture, which needs an OpenGL window from the start.
+  const char* accel = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (accel && std::strcmp(accel, "0") != 0 && SDL_strcasecmp(accel, "false") != 0 &&
+      SDL_strcasecmp(accel, "software") != 0)
+    flags |= SDL_WINDOW_OPENGL;
+  SDL_Window* w = make_window(plan, flags | SDL_WINDOW_HIDDEN);
+  if (!w) return nullptr;
+  if (SDL_GetWindowSurface(w)) {
+    SDL_ShowWindow(w);
+    return w;
+  }
+  if (!(flags & SDL_WINDOW_OPENGL)) {
+    SDL_DestroyWindow(w);
+    w = make_window(plan, flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w) return nullptr;
+  }
+  // Scaled pixel by pixel, and presented at once rather than at the display's refresh.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  renderer = SDL_CreateRenderer(w, -1, 0);
+  if (renderer)
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+  if (texture) texture_format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  if (texture_format) {
+    SDL_ShowWindow(w);
+    return w;
+  }
+  const std::string why = SDL_GetError();
+  free_texture_way(false);
+  SDL_DestroyWindow(w);
+  SDL_SetError("%s", why.c_str());
+  return nullptr;
+}
+
 
 }  // namespace
 
@@ -422,10 +541,12 @@ void close_window() {
   if (lost) {
     // Nothing more goes to a lost display: SDL_Quit would close the
     // connection through Xlib, and Xlib ends the process when that fails.
+    free_texture_way(true);
     window = nullptr, cursor = nullptr, cursor_scale = 0;
     reset_input();
     return;
   }
+  free_texture_way(false);
   if (window) {
     // A wait for events that ended by its timeout leaves SDL's note of the
     // window to wake; an event added while the window goes would then be
