@@ -26,11 +26,6 @@ namespace pastolovina {
 
 namespace {
 
-// Polls for which the events behind a button change wait. The program reads
-// the buttons, x and y in separate polls, so a handful lets every loop see the
-// new button state before the next change arrives.
-constexpr int BUTTON_HOLD_POLLS = 16;
-
 std::int16_t held = 0;
 // Buttons that were already down when the window opened. Their release goes
 // to whatever window took the press, so it is read from the desktop's
@@ -38,7 +33,6 @@ std::int16_t held = 0;
 std::int16_t held_from_start = 0;
 // How often that state is read while such a button is still down.
 constexpr sdl::nanos START_HOLD_POLL = 10 * sdl::MS;
-int hold_polls_left = 0;
 
 struct key_code {
   SDL_Keycode sym;
@@ -293,31 +287,19 @@ bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c)
 
 bool drain_events(hold mode) {
   if (!window_open()) return false;
-  if (mode == hold::none) hold_polls_left = 0;
-  if (hold_polls_left > 0) {
-    --hold_polls_left;
-    return false;
-  }
+  if (!policy().may_take_events(mode == hold::buttons)) return false;
   bool any = false;
   if (start_buttons_released()) {
-    if (mode == hold::buttons) {
-      hold_polls_left = BUTTON_HOLD_POLLS;
-      return true;
-    }
     any = true;
+    if (policy().taken(true)) return true;
   }
   SDL_Event e;
   while (window_open() && SDL_PollEvent(&e)) {
     any = true;
-    if (handle(e) && mode == hold::buttons) {
-      hold_polls_left = BUTTON_HOLD_POLLS;
-      break;
-    }
+    if (policy().taken(handle(e))) break;
   }
   return any;
 }
-
-bool events_held_back() { return hold_polls_left > 0; }
 
 bool wait_event(nanos until) {
   // A display lost while the events were taken: nothing to wait for.
@@ -330,7 +312,7 @@ bool wait_event(nanos until) {
     if (got < 0) return true;
     if (got == 0) {
       if (!start_buttons_released()) return false;
-      hold_polls_left = BUTTON_HOLD_POLLS;
+      policy().taken(true);
       return true;
     }
   } else if (until == NEVER) {
@@ -343,11 +325,11 @@ bool wait_event(nanos until) {
     const int ms = static_cast<int>(std::min<nanos>((left + MS - 1) / MS, INT_MAX));
     if (!SDL_WaitEventTimeout(&e, ms)) {
       if (!start_buttons_released()) return false;
-      hold_polls_left = BUTTON_HOLD_POLLS;
+      policy().taken(true);
       return true;
     }
   }
-  if (handle(e)) hold_polls_left = BUTTON_HOLD_POLLS;
+  policy().taken(handle(e));
   return true;
 }
 
@@ -365,7 +347,7 @@ void reset_input() {
   platform::forget_keys();
   held = 0;
   held_from_start = 0;
-  hold_polls_left = 0;
+  policy().reset();
   mouse_driver::feed_buttons(0);
 }
 
