@@ -118,8 +118,9 @@ TEST(PollPolicy, ALoopReadingTheClockSeesEveryTickWithNothingMoving) {
       presents_before = b.presents.size();
       b.poll(true);  // the read-out drawn
       while (b.presents.size() == presents_before) b.poll();
-      if (ticks_seen.size() > 1)
+      if (ticks_seen.size() > 1) {
         EXPECT_LT(b.presents.back() - tick_starts(tick), 2 * MS) << "second " << second << " shown late";
+      }
     }
   }
   ASSERT_GE(ticks_seen.size(), 2u);
