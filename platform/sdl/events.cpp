@@ -34,6 +34,13 @@ std::int16_t held_from_start = 0;
 // How often that state is read while such a button is still down.
 constexpr sdl::nanos START_HOLD_POLL = 10 * sdl::MS;
 
+// Looking for new events on X costs the connection a few reads even when
+// nothing came, and the program polls many times for each event; so a drain
+// looks at the connection at most this often, and takes what SDL's queue
+// holds in between. A sleep always looks first.
+constexpr sdl::nanos LOOK_EVERY = sdl::MS / 2;
+sdl::nanos looked_at = -LOOK_EVERY;
+
 struct key_code {
   SDL_Keycode sym;
   int code;
@@ -225,6 +232,7 @@ void start_wakeups() {
 int wait_on_x11(int fd, sdl::nanos until, SDL_Event& e) {
   for (;;) {
     if (sdl::display_lost()) return -1;
+    looked_at = sdl::now();
     if (SDL_PollEvent(&e)) return 1;
     if (sdl::display_lost()) return -1;
     int ms = -1;
@@ -293,8 +301,13 @@ bool drain_events(hold mode) {
     any = true;
     if (policy().taken(true)) return true;
   }
+  // One look at the window system per drain at most.
+  if (display_fd() < 0 || now() - looked_at >= LOOK_EVERY) {
+    looked_at = now();
+    SDL_PumpEvents();
+  }
   SDL_Event e;
-  while (window_open() && SDL_PollEvent(&e)) {
+  while (window_open() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     any = true;
     if (policy().taken(handle(e))) break;
   }
