@@ -110,6 +110,8 @@ int usage() {
       "       pastolovina-bench presents PROBE_LOG FROM_NS TO_NS\n"
       "       pastolovina-bench durations PROBE_LOG FROM_NS TO_NS whole|part\n"
       "       pastolovina-bench first PROBE_LOG\n"
+      "       pastolovina-bench releases WINDOW ROUNDS X Y AGAIN_X AGAIN_Y SENT_LOG\n"
+      "       pastolovina-bench answers SENT_LOG PROBE_LOG\n"
       "       pastolovina-bench sdl-idle\n"
       "       pastolovina-bench sdl-present\n",
       stderr);
@@ -207,6 +209,45 @@ int moves(char** a) {
     seed = seed * 1103515245u + 12345u;
     const int gap = gap_min + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(gap_max - gap_min + 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+  }
+  std::fclose(out);
+  XCloseDisplay(d);
+  return 0;
+}
+
+// Rounds of a press and release at X Y (a cell of the board), each followed by
+// a click on the game's "Konec" (for a game the release did not end) and one
+// at AGAIN_X AGAIN_Y ("Znovu" of the end dialog, a new game); writes when each
+// release was sent.
+int releases(char** a) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 1;
+  const placement p = place(d, std::strtoul(a[0], nullptr, 0));
+  const int rounds = std::atoi(a[1]);
+  const int x = std::atoi(a[2]), y = std::atoi(a[3]), ax = std::atoi(a[4]), ay = std::atoi(a[5]);
+  std::FILE* out = std::fopen(a[6], "w");
+  if (!out) return 1;
+  for (int i = 0; i < rounds; ++i) {
+    move_to(d, p, x, y);
+    pause_ms(150);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XFlush(d);
+    pause_ms(100);
+    const std::int64_t sent = monotonic_ns();
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
+    std::fprintf(out, "%lld\n", static_cast<long long>(sent));
+    pause_ms(400);
+    for (const auto& [cx, cy] : {std::pair{605, 460}, std::pair{ax, ay}}) {
+      move_to(d, p, cx, cy);
+      pause_ms(120);
+      XTestFakeButtonEvent(d, 1, True, CurrentTime);
+      XFlush(d);
+      pause_ms(60);
+      XTestFakeButtonEvent(d, 1, False, CurrentTime);
+      XFlush(d);
+      pause_ms(300);
+    }
   }
   std::fclose(out);
   XCloseDisplay(d);
@@ -318,6 +359,38 @@ int latency(char** a) {
   return 0;
 }
 
+// For each release, the time to the last present of its answer, and how many
+// presents the answer took. The answer's presents follow the release with
+// gaps under 20 ms: the program draws the whole answer, then waits for input
+// (or for the clock's next tick, at least 55 ms later, when the game goes on).
+int answers(char** a) {
+  constexpr std::int64_t GAP_NS = 20'000'000;
+  std::vector<std::int64_t> sent;
+  {
+    std::ifstream in(a[0]);
+    long long at = 0;
+    while (in >> at) sent.push_back(at);
+  }
+  const std::vector<present> presents = read_journal(a[1], 'p');
+  std::vector<double> ms;
+  size_t count = 0;
+  for (const std::int64_t s : sent) {
+    std::int64_t last = -1;
+    for (const present& p : presents)
+      if (p.at > s && p.at <= (last < 0 ? s : last) + GAP_NS) last = p.at, ++count;
+    if (last >= 0) ms.push_back(static_cast<double>(last - s) / 1e6);
+  }
+  if (ms.empty()) {
+    std::printf("no release was answered (%zu sent)\n", sent.size());
+    return 1;
+  }
+  std::sort(ms.begin(), ms.end());
+  const double p99 = ms[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(ms.size()))) - 1];
+  std::printf("median %.2f ms, 99th percentile %.2f ms, %.1f presents an answer (%zu releases)\n", ms[ms.size() / 2],
+              p99, static_cast<double>(count) / static_cast<double>(ms.size()), ms.size());
+  return 0;
+}
+
 int presents_between(char** a) {
   const long long from = std::atoll(a[1]), to = std::atoll(a[2]);
   long long n = 0;
@@ -343,6 +416,8 @@ int main(int argc, char** argv) {
   if (what == "presents" && argc == 5) return presents_between(argv + 2);
   if (what == "durations" && argc == 6) return durations(argv + 2);
   if (what == "first" && argc == 3) return first(argv + 2);
+  if (what == "releases" && argc == 9) return releases(argv + 2);
+  if (what == "answers" && argc == 4) return answers(argv + 2);
   if (what == "sdl-idle" && argc == 2) return sdl_idle();
   if (what == "sdl-present" && argc == 2) return sdl_present();
   return usage();

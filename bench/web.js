@@ -14,29 +14,8 @@ const MOVE_S = 10;
 const MOVE_HZ = 60;
 const LATENCY_ROUNDS = 120;
 
-// The reference: a canvas the size of the picture that listens for the same events
-// and repaints once an animation frame when one came.
-const BARE = `<!DOCTYPE html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head>
-<body style="margin:0;background:#000"><canvas id="screen" width="640" height="480"></canvas><script>
-const c = document.getElementById('screen'), g = c.getContext('2d', {alpha: false});
-const img = g.createImageData(640, 480), px = new Uint32Array(img.data.buffer);
-const stats = {presents: 0, firstPicture: 0, latencies: []};
-c.pastolovina = {stats};
-let inputAt = 0, asked = false, shade = 0;
-function present() {
-  asked = false;
-  px.fill(0xFF000000 | shade);
-  g.putImageData(img, 0, 0);
-  stats.presents++;
-  if (!stats.firstPicture) stats.firstPicture = performance.now();
-  if (inputAt) { stats.latencies.push(performance.now() - inputAt); inputAt = 0; }
-}
-function ask() { if (!asked) { asked = true; requestAnimationFrame(present); } }
-for (const t of ['pointerdown', 'pointermove', 'pointerup'])
-  c.addEventListener(t, e => { if (!inputAt) inputAt = performance.now(); shade = (shade + 1) & 255; ask(); });
-document.addEventListener('keydown', () => {});
-ask();
-</script></body></html>`;
+// The reference: bare.html, a canvas the size of the picture that draws on each event.
+const BARE = fs.readFileSync(path.join(__dirname, 'bare.html'), 'utf8');
 
 const median = a => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN; };
@@ -104,8 +83,8 @@ async function busy(browser, url, bare, moving, overButtons = false) {
   return {share: (t1 - t0) / elapsed, presents, elapsed};
 }
 
-// From a pointer event to the present that shows its effect: the pointer goes on and
-// off "Nova hra", whose label lights up and goes dark.
+// From a pointer event's own timeStamp to the putImageData that shows its effect: the
+// pointer goes on and off "Nova hra", whose label lights up and goes dark.
 async function latency(browser, url, bare) {
   const page = await openAtMenu(browser, url, bare);
   await page.goto(url);
@@ -148,9 +127,11 @@ async function main() {
                   `${b.presents} presents`);
     }
     const p = await latency(browser, url, false), b = await latency(browser, bareUrl, true);
-    console.log(`input to present: median ${fmt(p.median)} ms, 99th percentile ${fmt(p.p99)} ms over ` +
-                `${p.count} changes, one frame ${fmt(p.frame)} ms (goal within one frame); ` +
-                `bare canvas page median ${fmt(b.median)} ms, 99th percentile ${fmt(b.p99)} ms`);
+    console.log(`input event (its timeStamp) to the putImageData that shows it: median ${fmt(p.median)} ms, ` +
+                `99th percentile ${fmt(p.p99)} ms over ${p.count} changes, one frame ${fmt(p.frame)} ms; ` +
+                `bare canvas page drawing on each event median ${fmt(b.median)} ms, 99th percentile ` +
+                `${fmt(b.p99)} ms; ratio of the medians ${fmt(p.median / b.median, 2)} (goal <= 1.5; ` +
+                `before: 12.2 ms against 2.5 ms)`);
     await site.close();
   } finally {
     await browser.close();

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/backend_input.h"
 #include "platform/clock.h"
+#include "platform/poll_policy.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -17,19 +18,7 @@ namespace {
 using steady = std::chrono::steady_clock;
 const steady::time_point started = steady::now();
 
-// Polls without news before an idle poll sleeps. The program reads the
-// buttons, x and y in separate polls and redraws only after all of them, so
-// it gets a few polls to react to new input before the loop goes to sleep.
-constexpr int QUIET_POLLS = 8;
-
-int quiet_polls = 0;
-// The tick in which the program last read the clock. A game showing its
-// time reads it after every tick, so a sleep ends at the next tick while
-// the program read the clock during this tick or the one before; a screen
-// that does not read it sleeps until input.
-std::int64_t tick_last_read = -2;
-
-bool changed_since_previous_poll() { return platform::picture_or_pointer_changed(); }
+platform::poll_policy the_policy;
 
 }  // namespace
 
@@ -39,31 +28,32 @@ nanos now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(steady
 
 std::int32_t ticks_at(nanos t) { return platform::low32(platform::ticks_passed(t)); }
 
-nanos next_tick_after(nanos t) { return platform::tick_starts(platform::ticks_passed(t) + 1); }
+platform::poll_policy& policy() { return the_policy; }
 
 void service() {
   if (!window_open()) return;
-  // A poll of an idle loop goes straight to the wait, which looks for new
-  // events before it sleeps; nothing else would find anything to do.
-  const bool changed = changed_since_previous_poll();
-  const bool idle = !changed && quiet_polls >= QUIET_POLLS && !events_held_back();
-  if (!idle) {
+  // A poll of a quiet loop that finds nothing changed goes straight to the
+  // wait, which looks for new events before it sleeps; nothing else would
+  // find anything to do.
+  const bool changed = platform::picture_or_pointer_changed();
+  if (changed || !the_policy.may_sleep()) {
     const bool input = drain_events(hold::buttons);
+    the_policy.polled(changed || input);
+    // What this poll's events changed is its own news, not the next poll's.
+    platform::picture_or_pointer_changed();
     present_if_due(now());
-    quiet_polls = changed || input ? 0 : std::min(quiet_polls + 1, QUIET_POLLS);
-    changed_since_previous_poll();
-    if (quiet_polls < QUIET_POLLS || events_held_back()) return;
+    if (!the_policy.may_sleep()) return;
   }
   // Sleep until input comes, a pending present falls due or, for a program
-  // that reads the clock, the timer ticks.
+  // that reads the clock, the timer ticks. An event that wakes it holds the
+  // ones behind it as the drain would.
+  the_policy.may_take_events(true);
   const nanos t = now();
-  const nanos tick = tick_last_read >= ticks_at(t) - 1 ? next_tick_after(t) : NEVER;
-  if (wait_event(std::min(present_due(t), tick))) {
-    drain_events(hold::buttons);
-    quiet_polls = 0;
-  }
+  const bool input = wait_event(the_policy.sleep_until(t, picture_unshown()));
+  if (input) drain_events(hold::buttons);
+  the_policy.woke(now(), input);
   present_if_due(now());
-  changed_since_previous_poll();
+  platform::picture_or_pointer_changed();
 }
 
 void pause_until(nanos deadline, bool (*stop)()) {
@@ -76,6 +66,7 @@ void pause_until(nanos deadline, bool (*stop)()) {
       return;
     }
     drain_events(hold::none);
+    the_policy.waiting();
     const nanos t = now();
     present_if_due(t);
     platform::run_close_if_requested();
@@ -94,13 +85,13 @@ void backend_poll() { sdl::service(); }
 }  // namespace platform
 
 std::int32_t clock() {
-  tick_last_read = sdl::ticks_at(sdl::now());
+  sdl::policy().clock_read(sdl::now());
   platform::run_close_if_requested();
   sdl::service();
   platform::run_close_if_requested();
-  const std::int32_t t = sdl::ticks_at(sdl::now());
-  tick_last_read = t;
-  return t;
+  const sdl::nanos t = sdl::now();
+  sdl::policy().clock_read(t);
+  return sdl::ticks_at(t);
 }
 
 void delay(int milliseconds) {

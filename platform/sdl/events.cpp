@@ -26,11 +26,6 @@ namespace pastolovina {
 
 namespace {
 
-// Polls for which the events behind a button change wait. The program reads
-// the buttons, x and y in separate polls, so a handful lets every loop see the
-// new button state before the next change arrives.
-constexpr int BUTTON_HOLD_POLLS = 16;
-
 std::int16_t held = 0;
 // Buttons that were already down when the window opened. Their release goes
 // to whatever window took the press, so it is read from the desktop's
@@ -38,7 +33,13 @@ std::int16_t held = 0;
 std::int16_t held_from_start = 0;
 // How often that state is read while such a button is still down.
 constexpr sdl::nanos START_HOLD_POLL = 10 * sdl::MS;
-int hold_polls_left = 0;
+
+// Looking for new events on X costs the connection a few reads even when
+// nothing came, and the program polls many times for each event; so a drain
+// looks at the connection at most this often, and takes what SDL's queue
+// holds in between. A sleep always looks first.
+constexpr sdl::nanos LOOK_EVERY = sdl::MS / 2;
+sdl::nanos looked_at = -LOOK_EVERY;
 
 struct key_code {
   SDL_Keycode sym;
@@ -231,6 +232,7 @@ void start_wakeups() {
 int wait_on_x11(int fd, sdl::nanos until, SDL_Event& e) {
   for (;;) {
     if (sdl::display_lost()) return -1;
+    looked_at = sdl::now();
     if (SDL_PollEvent(&e)) return 1;
     if (sdl::display_lost()) return -1;
     int ms = -1;
@@ -293,31 +295,24 @@ bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c)
 
 bool drain_events(hold mode) {
   if (!window_open()) return false;
-  if (mode == hold::none) hold_polls_left = 0;
-  if (hold_polls_left > 0) {
-    --hold_polls_left;
-    return false;
-  }
+  if (!policy().may_take_events(mode == hold::buttons)) return false;
   bool any = false;
   if (start_buttons_released()) {
-    if (mode == hold::buttons) {
-      hold_polls_left = BUTTON_HOLD_POLLS;
-      return true;
-    }
     any = true;
+    if (policy().taken(true)) return true;
+  }
+  // One look at the window system per drain at most.
+  if (display_fd() < 0 || now() - looked_at >= LOOK_EVERY) {
+    looked_at = now();
+    SDL_PumpEvents();
   }
   SDL_Event e;
-  while (window_open() && SDL_PollEvent(&e)) {
+  while (window_open() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     any = true;
-    if (handle(e) && mode == hold::buttons) {
-      hold_polls_left = BUTTON_HOLD_POLLS;
-      break;
-    }
+    if (policy().taken(handle(e))) break;
   }
   return any;
 }
-
-bool events_held_back() { return hold_polls_left > 0; }
 
 bool wait_event(nanos until) {
   // A display lost while the events were taken: nothing to wait for.
@@ -330,7 +325,7 @@ bool wait_event(nanos until) {
     if (got < 0) return true;
     if (got == 0) {
       if (!start_buttons_released()) return false;
-      hold_polls_left = BUTTON_HOLD_POLLS;
+      policy().taken(true);
       return true;
     }
   } else if (until == NEVER) {
@@ -343,11 +338,11 @@ bool wait_event(nanos until) {
     const int ms = static_cast<int>(std::min<nanos>((left + MS - 1) / MS, INT_MAX));
     if (!SDL_WaitEventTimeout(&e, ms)) {
       if (!start_buttons_released()) return false;
-      hold_polls_left = BUTTON_HOLD_POLLS;
+      policy().taken(true);
       return true;
     }
   }
-  if (handle(e)) hold_polls_left = BUTTON_HOLD_POLLS;
+  policy().taken(handle(e));
   return true;
 }
 
@@ -365,7 +360,7 @@ void reset_input() {
   platform::forget_keys();
   held = 0;
   held_from_start = 0;
-  hold_polls_left = 0;
+  policy().reset();
   mouse_driver::feed_buttons(0);
 }
 

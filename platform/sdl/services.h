@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/poll_policy.h"
+
 struct SDL_Window;
 
 namespace pastolovina::sdl {
@@ -18,9 +20,10 @@ constexpr nanos NEVER = std::numeric_limits<nanos>::max();
 // --- clocks.cpp: time, and the servicing every poll of the program does first.
 
 nanos now();
-// Timer ticks (18.2 a second) that have passed at time t, and when the next one comes.
+// The poll policy of the window's polls, waits and presents.
+platform::poll_policy& policy();
+// Timer ticks (18.2 a second) that have passed at time t.
 std::int32_t ticks_at(nanos t);
-nanos next_tick_after(nanos t);
 // One poll of the program (a mouse status read or clock): takes in input,
 // presents when due, and sleeps until something may change when the poll
 // finds the program idle. Does nothing while no window is open.
@@ -45,10 +48,13 @@ void toggle_fullscreen();
 // Called by the event handling: a point in window coordinates as a point of
 // the 640 x 480 picture (outside it over the bars; the mouse driver clamps).
 void to_picture(int wx, int wy, int& x, int& y);
-// When the next present is due: at t itself when one is due now, NEVER when
-// nothing changed since the last one. The polls sleep no longer than this.
+// Whether the window does not show the picture and pointer as they are;
+// false while the display is lost.
+bool picture_unshown();
+// When the next present is due (see platform::poll_policy): at t itself when
+// one is due now, NEVER when nothing changed since the last one.
 nanos present_due(nanos t);
-// Called by every poll: presents when something changed and the frame grid allows it.
+// Called by the polls and waits: presents when one is due.
 void present_if_due(nanos t);
 
 // --- events.cpp: window events into the mouse driver and the key queue.
@@ -60,8 +66,6 @@ enum class hold { buttons, none };
 // arrive together is not lost). hold::none (delay, getch, where the program
 // reads no buttons) takes everything. Returns true when any event was taken.
 bool drain_events(hold mode);
-// True while events wait behind a button change: the poll must not sleep.
-bool events_held_back();
 // Sleeps in SDL_WaitEventTimeout until an event comes or the deadline
 // passes; the event that woke it is handled. Returns true when one came.
 bool wait_event(nanos until);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Window back end: the SDL window, and presenting the changed parts of the picture on a 60 Hz grid.
+// Window back end: the SDL window, and presenting the changed parts of the picture when the poll policy says.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/pointer_arrow.h"
+#include "platform/poll_policy.h"
 #include "probe.h"
 #include "services.h"
 
@@ -19,7 +21,6 @@ namespace pastolovina {
 namespace {
 
 constexpr const char* TITLE = "Pastolovina";
-constexpr sdl::nanos FRAME = 1'000'000'000 / 60;
 // Rectangles one present sends: the picture's changes and the two places of the pointer.
 constexpr int MAX_RECTS = platform::MAX_CHANGES + 2;
 
@@ -31,30 +32,9 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 SDL_PixelFormat* texture_format = nullptr;
 
-// The game's own pointer: an arrow with its hot spot at the tip (top left).
-// 'X' is the black outline, 'o' the white body, '.' lets the picture through.
-constexpr int ARROW_W = 11, ARROW_H = 17;
-// clang-format off
-constexpr const char* arrow[ARROW_H] = {
-    "X..........",
-    "XX.........",
-    "XoX........",
-    "XooX.......",
-    "XoooX......",
-    "XooooX.....",
-    "XoooooX....",
-    "XooooooX...",
-    "XoooooooX..",
-    "XooooooooX.",
-    "XoooooXXXXX",
-    "XooXooX....",
-    "XoX.XooX...",
-    "XX..XooX...",
-    "X....XooX..",
-    ".....XooX..",
-    "......XX...",
-};
-// clang-format on
+using platform::arrow;
+using platform::ARROW_H;
+using platform::ARROW_W;
 
 // Where the picture lies in the window: scaled by the largest whole factor
 // that fits the window's pixels, centred, the rest black bars.
@@ -112,9 +92,6 @@ int cursor_scale = 0;
 // What the window shows now, to tell whether a present would change anything.
 pointer_look shown_pointer{false, 0, 0};
 bool damaged = true;
-// The frame grid: the last grid point presented on and when that present was.
-sdl::nanos grid = 0;
-sdl::nanos last_present = -FRAME;
 
 bool pointer_changed() {
   const pointer_look now = current_pointer();
@@ -525,7 +502,6 @@ bool open_window(std::string& reason) {
   SDL_ShowCursor(SDL_DISABLE);
   shown_pointer = {false, 0, 0};
   damaged = true;
-  last_present = now() - FRAME;
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(window, &wx, &wy);
   take_start_state(wx, wy);
@@ -583,21 +559,15 @@ void toggle_fullscreen() {
   damage();
 }
 
-// At once when nothing was presented during the last frame; otherwise on
-// the next point of the grid, which keeps absolute deadlines so that a late
-// present does not push the following ones back.
-nanos present_due(nanos t) {
-  if (!window_open() || !something_changed()) return NEVER;
-  if (t - last_present >= FRAME) return t;
-  return grid + FRAME;
-}
+bool picture_unshown() { return window_open() && something_changed(); }
+
+// The poll policy decides.
+nanos present_due(nanos t) { return policy().present_due(t, picture_unshown()); }
 
 void present_if_due(nanos t) {
-  const nanos due = present_due(t);
-  if (due > t) return;
-  grid = t - last_present >= FRAME ? t : grid + FRAME;
+  if (present_due(t) > t) return;
   present();
-  last_present = t;
+  policy().presented(t);
 }
 
 }  // namespace sdl

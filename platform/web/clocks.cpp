@@ -9,38 +9,40 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/poll_policy.h"
 #include "services.h"
 
 namespace pastolovina {
 
 namespace {
 
-// Polls without news before a poll sleeps until the next input. The program
-// reads the buttons, x and y in separate polls and redraws only after all of
-// them, so it gets a few polls to react before the loop goes to sleep. These
-// polls do not yield: no input can come before the program lets the browser
-// in, and a yield here would put the redraw after the frame the input came in.
-// The sleep is the yield.
-constexpr int QUIET_POLLS = 8;
 // The longest the program runs without letting the browser in, even while
-// every poll finds something new.
+// every poll finds something new. The polls of a program that is not yet
+// quiet do not yield otherwise: no input can come before the program lets the
+// browser in, and a yield there would put the redraw after the frame the
+// input came in. The sleep is the yield.
 constexpr web::millis YIELD_AT_LEAST_EVERY = 30;
 
 const web::millis started = web::page::steady_ms();
-int quiet_polls = 0;
 web::millis last_yield = 0;
-// Whether the program read the clock since the last sleep: only then does a
-// sleep end at the next timer tick, for the program to see it.
-bool clock_watched = false;
+platform::poll_policy the_policy;
 
 bool told_pointer = false;
 bool told_graphics = false;
+// The page was handed changes it has not presented yet.
+bool unshown = true;
 
-bool changed_since_previous_poll() { return platform::picture_or_pointer_changed(); }
-
-// The page's clock counts in fractions of a millisecond; the ticks are
-// counted on whole nanoseconds.
+// The page's clock counts in fractions of a millisecond; the ticks and the
+// poll policy count whole nanoseconds.
 platform::nanoseconds in_nanoseconds(web::millis t) { return static_cast<platform::nanoseconds>(std::floor(t * 1e6)); }
+
+platform::nanoseconds now_ns() { return in_nanoseconds(web::now()); }
+
+// Rounded up to the whole millisecond the page's sleep counts in; -1: until input.
+web::millis sleep_ms(platform::nanoseconds until, platform::nanoseconds t) {
+  if (until == platform::NO_DEADLINE) return -1;
+  return static_cast<web::millis>((std::max<platform::nanoseconds>(until - t, 0) + 999'999) / 1'000'000);
+}
 
 void yield_to_browser() {
   std::fflush(stdout);
@@ -60,57 +62,65 @@ namespace web {
 
 millis now() { return page::steady_ms() - started; }
 
+platform::poll_policy& policy() { return the_policy; }
+
 std::int32_t ticks_at(millis t) { return platform::low32(platform::ticks_passed(in_nanoseconds(t))); }
 
-// Rounded up to the whole millisecond the page's sleep counts in.
-millis next_tick_after(millis t) {
-  const platform::nanoseconds next = platform::tick_starts(platform::ticks_passed(in_nanoseconds(t)) + 1);
-  return static_cast<millis>((next + 999'999) / 1'000'000);
-}
-
-void notice_changes() {
+void present_if_due() {
   const bool drawn = platform::picture_changed();
   const bool pointer = mouse_driver::pointer_visible();
   const bool graphics = platform::graphics_mode();
-  if (!drawn && pointer == told_pointer && graphics == told_graphics) return;
   if (drawn) {
     const platform::changes c = platform::take_changes();
     for (int i = 0; i < c.count; ++i) page::damage(c.boxes[i]);
+    unshown = true;
   }
-  told_pointer = pointer, told_graphics = graphics;
-  page::changed(graphics, pointer);
+  if (pointer != told_pointer || graphics != told_graphics) {
+    told_pointer = pointer, told_graphics = graphics;
+    page::changed(graphics, pointer);
+    unshown = true;
+  }
+  const platform::nanoseconds t = now_ns();
+  if (the_policy.present_due(t, unshown) > t) return;
+  page::present();
+  unshown = false;
+  the_policy.presented(t);
 }
 
 void service() {
-  const bool changed = changed_since_previous_poll();
-  notice_changes();
+  const bool changed = platform::picture_or_pointer_changed();
   const bool input = drain_events(hold::buttons);
-  if (changed || input || events_held_back()) {
-    quiet_polls = 0;
+  the_policy.polled(changed || input);
+  // What this poll's events changed is its own news, not the next poll's.
+  platform::picture_or_pointer_changed();
+  present_if_due();
+  if (!the_policy.may_sleep()) {
     if (now() - last_yield >= YIELD_AT_LEAST_EVERY) yield_to_browser();
     return;
   }
-  if (++quiet_polls < QUIET_POLLS) return;
-  // Idle: sleep until input comes or, while the program watches the clock,
-  // until the timer ticks.
-  const millis t = now();
-  const millis ms = clock_watched ? next_tick_after(t) - t : -1;
-  clock_watched = false;
-  sleep_for(ms);
-  if (drain_events(hold::buttons)) quiet_polls = 0;
-  changed_since_previous_poll();
-  notice_changes();
+  // Quiet: sleep until input comes, a pending present falls due or, while
+  // the program watches the clock, the timer ticks. An event that wakes it
+  // holds the ones behind it as the drain would.
+  const platform::nanoseconds t = now_ns();
+  sleep_for(sleep_ms(the_policy.sleep_until(t, unshown), t));
+  const bool woken_by_input = drain_events(hold::buttons);
+  the_policy.woke(now_ns(), woken_by_input);
+  platform::picture_or_pointer_changed();
+  present_if_due();
 }
 
 void pause_until(millis deadline, bool (*stop)()) {
   for (;;) {
     platform::run_close_if_requested();
     drain_events(hold::none);
-    notice_changes();
+    the_policy.waiting();
+    present_if_due();
     platform::run_close_if_requested();
     const millis t = now();
     if ((stop && stop()) || t >= deadline) return;
-    sleep_for(deadline == NEVER ? -1 : deadline - t);
+    const platform::nanoseconds due = the_policy.present_due(in_nanoseconds(t), unshown);
+    const millis until = std::min(deadline, due == platform::NO_DEADLINE ? NEVER : due / 1e6);
+    sleep_for(until == NEVER ? -1 : std::ceil(until - t));
   }
 }
 
@@ -128,11 +138,13 @@ void backend_poll() { web::service(); }
 }  // namespace platform
 
 std::int32_t clock() {
+  web::policy().clock_read(in_nanoseconds(web::now()));
   platform::run_close_if_requested();
   web::service();
   platform::run_close_if_requested();
-  clock_watched = true;
-  return web::ticks_at(web::now());
+  const web::millis t = web::now();
+  web::policy().clock_read(in_nanoseconds(t));
+  return web::ticks_at(t);
 }
 
 void delay(int milliseconds) {

@@ -9,13 +9,7 @@ namespace pastolovina::web {
 
 namespace {
 
-// Polls for which the events behind a button change wait. The program reads
-// the buttons, x and y in separate polls, so a handful lets every loop see the
-// new button state before the next change arrives.
-constexpr int BUTTON_HOLD_POLLS = 16;
-
 std::int16_t held = 0;
-int hold_polls_left = 0;
 bool clicked = false;
 
 using platform::queue_keys;
@@ -52,24 +46,15 @@ bool handle(int kind, const int v[3]) {
 }  // namespace
 
 bool drain_events(hold mode) {
-  if (mode == hold::none) hold_polls_left = 0;
-  if (hold_polls_left > 0) {
-    --hold_polls_left;
-    return false;
-  }
+  if (!policy().may_take_events(mode == hold::buttons)) return false;
   bool any = false;
   int v[3] = {0, 0, 0};
   while (const int kind = page::take_event(v)) {
     any = true;
-    if (handle(kind, v) && mode == hold::buttons) {
-      hold_polls_left = BUTTON_HOLD_POLLS;
-      break;
-    }
+    if (policy().taken(handle(kind, v))) break;
   }
   return any;
 }
-
-bool events_held_back() { return hold_polls_left > 0; }
 
 bool take_click() {
   const bool was = clicked;

@@ -15,20 +15,10 @@ Module.web = (function () {
   const TOUCH_SLOP_PX = 10;                  // in CSS pixels; more is a drag
   const LEFT = 1, RIGHT = 2;
 
-  const VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
-  // ImageData's bytes are R, G, B, A: as a little-endian 32-bit word that is 0xAABBGGRR.
+  // The palette and the game's arrow come from the program's set-up call. ImageData's
+  // bytes are R, G, B, A: as a little-endian 32-bit word that is 0xAABBGGRR.
   const palette = new Uint32Array(16);
-  VGA.forEach((rgb, i) => {
-    palette[i] = (0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >>> 16)) >>> 0;
-  });
-
-  // The game's own pointer, hot spot at the tip: 'X' black outline, 'o' white body.
-  const ARROW = [
-    'X..........', 'XX.........', 'XoX........', 'XooX.......', 'XoooX......', 'XooooX.....',
-    'XoooooX....', 'XooooooX...', 'XoooooooX..', 'XooooooooX.', 'XoooooXXXXX', 'XooXooX....',
-    'XoX.XooX...', 'XX..XooX...', 'X....XooX..', '.....XooX..', '......XX...',
-  ];
+  let arrow = [];  // rows of 'X' black outline, 'o' white body, '.' the picture through
 
   const params = new URLSearchParams(location.search);
   // Test-only: a fixed calendar (seconds since 1970), so the mine layouts are known.
@@ -97,7 +87,8 @@ Module.web = (function () {
   let scale = 1;
   // Read by the tests and the benchmark: presents made, when the first picture of
   // graphics mode was shown, and how long each input took to reach the screen.
-  const stats = {presents: 0, firstPicture: 0, latencies: []};
+  // A latency runs from the input event's own time stamp to the present after it.
+  const stats = {presents: 0, programPresents: 0, firstPicture: 0, latencies: []};
   let inputAt = 0;
 
   // ---- Text screen: what the program prints before graphics start and after they end.
@@ -132,11 +123,13 @@ Module.web = (function () {
     if (!graphics) requestPresent();
   }
 
-  // ---- Presents: at most one an animation frame, only when something changed.
+  // ---- Presents. The program presents the picture itself, when its poll policy says
+  // (an input's answer at once); the text screen and the end are presented on the
+  // next animation frame, at most one a frame.
   function requestPresent() {
     if (frameRequested) return;
     frameRequested = true;
-    requestAnimationFrame(present);
+    requestAnimationFrame(() => { if (frameRequested) present(); });
   }
   // The parts of the picture drawn since the last present; whole when the mode changed.
   const MAX_DAMAGE = 16;
@@ -197,15 +190,19 @@ Module.web = (function () {
       inputAt = 0;
     }
   }
+  function presentNow() {
+    present();
+    stats.programPresents++;
+  }
 
   // ---- Scale: the largest whole factor of device pixels that fits, at least 1.
   let cursors = {};
   function arrowCursor(k) {
     const c = document.createElement('canvas');
-    c.width = ARROW[0].length * k;
-    c.height = ARROW.length * k;
+    c.width = arrow[0].length * k;
+    c.height = arrow.length * k;
     const g = c.getContext('2d');
-    ARROW.forEach((line, y) => [...line].forEach((ch, x) => {
+    arrow.forEach((line, y) => [...line].forEach((ch, x) => {
       if (ch === '.') return;
       g.fillStyle = ch === 'X' ? '#000' : '#fff';
       g.fillRect(x * k, y * k, k, k);
@@ -215,7 +212,7 @@ Module.web = (function () {
   function updateCursor() {
     let wanted = 'default';
     if (graphics) {
-      if (!pointerVisible) wanted = 'none';
+      if (!pointerVisible || !arrow.length) wanted = 'none';
       else {
         const dpr = window.devicePixelRatio || 1;
         const key = scale + '@' + dpr;
@@ -278,17 +275,18 @@ Module.web = (function () {
     finishing = 0;
     return false;
   }
-  function push(kind, a, b, c) {
+  // at: when the input happened, on the clock of performance.now (an event's timeStamp).
+  function push(kind, a, b, c, at) {
     queue.push([kind, a, b, c]);
-    if (!inputAt) inputAt = performance.now();
+    if (!inputAt) inputAt = at;
     poke();
   }
   let lastX = 0, lastY = 0;
-  function pushPointer(x, y, held) {
+  function pushPointer(x, y, held, at) {
     const last = queue[queue.length - 1];
     // Moves with the same buttons fold into one: only the latest position matters.
     if (last && last[0] === 1 && last[3] === held) last[1] = x, last[2] = y;
-    else push(1, x, y, held);
+    else push(1, x, y, held, at);
     lastX = x, lastY = y;
   }
   function toPicture(e) {
@@ -303,11 +301,11 @@ Module.web = (function () {
     if (touch) return;
     const [x, y] = toPicture(e);
     touch = {id: e.pointerId, x0: e.clientX, y0: e.clientY, mode: 'pending', timer: 0};
-    pushPointer(x, y, 0);
+    pushPointer(x, y, 0, e.timeStamp);
     touch.timer = setTimeout(() => {
       if (!touch || touch.mode !== 'pending') return;
       touch.mode = 'flag';
-      pushPointer(lastX, lastY, RIGHT);
+      pushPointer(lastX, lastY, RIGHT, performance.now());
     }, HOLD_MS);
   }
   function touchMove(e) {
@@ -317,16 +315,16 @@ Module.web = (function () {
       if (Math.hypot(e.clientX - touch.x0, e.clientY - touch.y0) <= TOUCH_SLOP_PX) return;
       clearTimeout(touch.timer);
       touch.mode = 'drag';
-      pushPointer(lastX, lastY, LEFT);
+      pushPointer(lastX, lastY, LEFT, e.timeStamp);
     }
-    pushPointer(x, y, touch.mode === 'drag' ? LEFT : RIGHT);
+    pushPointer(x, y, touch.mode === 'drag' ? LEFT : RIGHT, e.timeStamp);
   }
   function touchUp(e, cancelled) {
     if (!touch || touch.id !== e.pointerId) return;
     clearTimeout(touch.timer);
     const [x, y] = toPicture(e);
-    if (touch.mode === 'pending' && !cancelled) pushPointer(x, y, LEFT);  // a tap
-    pushPointer(x, y, 0);
+    if (touch.mode === 'pending' && !cancelled) pushPointer(x, y, LEFT, e.timeStamp);  // a tap
+    pushPointer(x, y, 0, e.timeStamp);
     touch = null;
   }
 
@@ -343,7 +341,7 @@ Module.web = (function () {
       canvas.focus({preventScroll: true});
     }
     const [x, y] = toPicture(e);
-    pushPointer(x, y, e.type === 'pointercancel' ? 0 : e.buttons & 7);
+    pushPointer(x, y, e.type === 'pointercancel' ? 0 : e.buttons & 7, e.timeStamp);
   }
   for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'])
     canvas.addEventListener(type, pointerEvent);
@@ -375,9 +373,9 @@ Module.web = (function () {
     if ((e.ctrlKey || e.metaKey || e.altKey) && !altGr) return;  // the browser's shortcuts
     if (e.isComposing) return;
     const code = PLAIN[e.code] !== undefined ? PLAIN[e.code] : PLAIN[e.key];
-    if (code !== undefined) push(2, code, -1, 0);
-    else if (EXTENDED[e.key] !== undefined) push(2, 0, EXTENDED[e.key], 0);
-    else if ([...e.key].length === 1) push(3, e.key.codePointAt(0), 0, 0);
+    if (code !== undefined) push(2, code, -1, 0, e.timeStamp);
+    else if (EXTENDED[e.key] !== undefined) push(2, 0, EXTENDED[e.key], 0, e.timeStamp);
+    else if ([...e.key].length === 1) push(3, e.key.codePointAt(0), 0, 0, e.timeStamp);
     else return;
     e.preventDefault();
   }
@@ -605,7 +603,18 @@ Module.web = (function () {
   fit();
   return {
     // Called from the program (page.cpp).
-    setup(picturePtr, fontPtr) { picture = picturePtr, font = fontPtr, running = true; requestPresent(); },
+    setup(picturePtr, fontPtr, palettePtr, arrowPtr, arrowW, arrowH) {
+      picture = picturePtr, font = fontPtr, running = true;
+      for (let i = 0; i < 16; ++i) {
+        const rgb = HEAPU32[(palettePtr >> 2) + i];
+        palette[i] = (0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >>> 16)) >>> 0;
+      }
+      arrow = [];
+      for (let y = 0; y < arrowH; ++y)
+        arrow.push(String.fromCharCode(...HEAPU8.subarray(arrowPtr + y * (arrowW + 1), arrowPtr + y * (arrowW + 1) + arrowW)));
+      cursors = {};
+      requestPresent();
+    },
     steady() { return manualClock ? manualClock.read() : performance.now(); },
     calendar() {
       if (manualClock) return manualClock.start + manualClock.set / 1000;
@@ -622,10 +631,8 @@ Module.web = (function () {
     lockFile,
     unlockFile,
     damage,
-    changed(isGraphics, isVisible) {
-      graphics = !!isGraphics, pointerVisible = !!isVisible;
-      requestPresent();
-    },
+    changed(isGraphics, isVisible) { graphics = !!isGraphics, pointerVisible = !!isVisible; },
+    present: presentNow,
     clearText,
     // Called by the page's controls and tests.
     settingsBytes,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/graphics.h"
+#include "platform/poll_policy.h"
 
 namespace pastolovina::web {
 
@@ -16,23 +17,23 @@ constexpr millis NEVER = std::numeric_limits<double>::infinity();
 // --- clocks.cpp: time, and the servicing every poll of the program does first.
 
 millis now();
-// Timer ticks (18.2 a second) that have passed at time t, and when the next one comes.
+// The poll policy of the page's polls, sleeps and presents.
+platform::poll_policy& policy();
+// Timer ticks (18.2 a second) that have passed at time t.
 std::int32_t ticks_at(millis t);
-millis next_tick_after(millis t);
 // One poll of the program (a mouse status read or clock): takes in input,
-// asks the page for a present when the picture changed, and once it has found
-// nothing new for a few polls in a row sleeps, the browser running meanwhile,
-// until the next input (or the next timer tick, while the program watches the
-// clock).
+// presents when the poll policy says, and once the program is quiet sleeps,
+// the browser running meanwhile, until the next input (or a present falls
+// due, or the next timer tick while the program watches the clock).
 void service();
 // Sleeps until the deadline passes or until stop (when given) returns true,
 // taking in input meanwhile; runs the close handler when one is requested.
 // For delay and getch, which read no buttons.
 void pause_until(millis deadline, bool (*stop)() = nullptr);
-// Hands the page the picture's change record and tells it when the picture,
-// the pointer's visibility or the mode changed since it was last told, so it
-// presents on its next frame. (The page sees the text screen's output itself.)
-void notice_changes();
+// Hands the page the picture's change record and tells it when the pointer's
+// visibility or the mode changed since it was last told; then presents when
+// the poll policy says. (The page presents the text screen's output itself.)
+void present_if_due();
 
 // --- input.cpp: the page's events into the mouse driver and the key queue.
 
@@ -42,7 +43,6 @@ enum class hold { buttons, none };
 // loops see every button state (a click whose press and release come in one
 // go is not lost); hold::none takes everything. True when any event came.
 bool drain_events(hold mode);
-bool events_held_back();
 // Whether a button was pressed since the last call (a click answers a
 // text-mode prompt).
 bool take_click();
@@ -50,7 +50,8 @@ bool take_click();
 // --- page.cpp: the calls into the page's script (page.js).
 
 namespace page {
-// Hands the page the picture and the text screen's font, once, before main.
+// Hands the page the picture, the text screen's font, the palette and the
+// game's arrow, once, before main.
 void setup(const std::uint8_t* picture, const unsigned char (*font)[16]);
 millis steady_ms();
 double calendar_seconds();
@@ -63,8 +64,10 @@ void wait(double ms);
 void yield();
 // A part of the picture the program drew since the last present.
 void damage(const platform::box& b);
-// The page presents on its next animation frame.
+// The mode and the pointer's visibility, for the next present.
 void changed(bool graphics, bool pointer_visible);
+// Shows the picture drawn so far, now.
+void present();
 void clear_text();
 }  // namespace page
 

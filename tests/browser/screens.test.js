@@ -264,9 +264,6 @@ const SCRIPTS = [
   },
   {
     name: 'clock-with-nothing-moving',
-    // The page's read-out is not yet redrawn while nothing moves: the first timed sleep
-    // of the game loop is followed by one until input. Drop the mark once it ticks.
-    todo: 'the page redraws the time read-out only on input',
     script() {
       const s = new Script(1000000000).add('key 32').click(MENU.nova).click(NEW_GAME.ok).move(GAME.beside);
       // The read-out counts on while the pointer stays still, a flag set now and then.
