@@ -220,7 +220,7 @@ TEST_F(Wayland, ShowsThePicturePixelForPixelAndTakesClicks) {
   EXPECT_EQ(n.x, m.x) << "the settings screen after the click";
   EXPECT_EQ(n.y, m.y);
   klikni(k, m, 320, 410, 800);  // the screen's "O.K."
-  klikni(k, m, 300, 445, 0);  // "Konec"
+  klikni(k, m, 300, 445, 0);    // "Konec"
   EXPECT_EQ(dockej(h), 0) << h.err();
   EXPECT_NE(h.out().find(FAREWELL), std::string::npos) << h.out();
   EXPECT_EQ(h.err(), "");
@@ -233,8 +233,9 @@ TEST_F(Wayland, ShowsThePicturePixelForPixelAndTakesClicks) {
 TEST_F(Wayland, TheCloseButtonSavesTheSettings) {
   const testy::snimek menu = vzor("wait 1000\nshot vzor.png\nclose\n");
   ASSERT_TRUE(menu.ok());
-  k.stranou();
   for (int pokus = 0; pokus < 12; ++pokus) {
+    // Away from the window, where "Konec" of the start before would light up.
+    k.stranou();
     hra h = spust(k, "");
     const misto m = ukazano(k, menu);
     ASSERT_GE(m.x, 0) << "the menu is not shown whole; stderr: " << h.err();

@@ -43,6 +43,8 @@ bool window_open();
 // Called by the event handling when the window's contents were lost or its
 // size changed: present again although the picture did not change.
 void damage();
+// Called for a window event that may have redrawn the window's decorations.
+void window_state_changed();
 // Called by the event handling for F11, Alt+Enter and Alt+keypad Enter (Cmd on macOS).
 void toggle_fullscreen();
 // Called by the event handling: a point in window coordinates as a point of

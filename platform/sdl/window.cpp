@@ -125,8 +125,14 @@ struct target {
 };
 
 target surface_target(SDL_Surface* surface) {
-  return {static_cast<std::uint8_t*>(surface->pixels), surface->pitch, surface->format, surface->w, surface->h,
-          view.scale, view.ox, view.oy};
+  return {static_cast<std::uint8_t*>(surface->pixels),
+          surface->pitch,
+          surface->format,
+          surface->w,
+          surface->h,
+          view.scale,
+          view.ox,
+          view.oy};
 }
 
 // Converts the box of the picture (and the painted pointer over it) into the
@@ -470,7 +476,6 @@ SDL_Window* create_window() {
   return nullptr;
 }
 
-
 }  // namespace
 
 namespace sdl {
@@ -541,6 +546,14 @@ void close_window() {
 }
 
 bool window_open() { return window != nullptr && !display_lost(); }
+
+// Decorations a client draws itself (libdecor on Wayland) show only with the
+// window surface's next commit, which is a present: after a configure (seen
+// as a move) or a change of focus, a window drawn through the texture
+// presents whole once more, or its title bar may never appear.
+void window_state_changed() {
+  if (renderer) damaged = true;
+}
 
 void damage() {
   damaged = true;
