@@ -2,6 +2,7 @@
 // Test helpers: running pastolovina-headless and decoding its PNG screenshots.
 #include "skript.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -47,6 +48,14 @@ int dockej(int pid, int sekundy) {
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
   return -1;
+}
+
+void presmeruj(const std::string& dir, const std::string& out, const std::string& err) {
+  if (chdir(dir.c_str()) != 0) _exit(126);
+  const int in = open("/dev/null", O_RDONLY);
+  const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(in, 0), dup2(o, 1), dup2(e, 2);
 }
 
 std::string soubor(const std::string& path) {

@@ -62,6 +62,11 @@ bool zamacknute(const snimek& s, int x1, int y1, int x2, int y2);
 // The 138 bytes of last.cfg that the stored variables make now.
 std::string obrazcfg();
 
+// In a child just forked to run the game: enters dir (ending the child with
+// 126 when it cannot), takes standard input from /dev/null and writes
+// standard output and error into the files out and err.
+void presmeruj(const std::string& dir, const std::string& out, const std::string& err);
+
 // Standard output of a shell command, without its last newline.
 std::string vystup(const std::string& cmd);
 // The exit status of a child process, -2 when a signal ended it, or -1 when it

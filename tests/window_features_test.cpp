@@ -102,11 +102,7 @@ hra pripravhru() {
 void spust(hra& h) {
   h.pid = fork();
   if (h.pid == 0) {
-    if (chdir(h.dir.c_str()) != 0) _exit(126);
-    int in = open("/dev/null", O_RDONLY);
-    int o = open((h.dir + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open((h.dir + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0), dup2(o, 1), dup2(e, 2);
+    testy::presmeruj(h.dir, h.dir + ".out", h.dir + ".err");
     setenv("DISPLAY", displej.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("XDG_CONFIG_HOME", h.config.c_str(), 1);

@@ -45,11 +45,7 @@ hra spust(bool s_displejem, const std::optional<std::string>& cfg = std::nullopt
   const std::string out = h.dir + "/../" + h.jmeno() + ".out", err = h.dir + "/../" + h.jmeno() + ".err";
   h.pid = fork();
   if (h.pid == 0) {
-    if (chdir(h.dir.c_str()) != 0) _exit(126);
-    int in = open("/dev/null", O_RDONLY);
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0), dup2(o, 1), dup2(e, 2);
+    testy::presmeruj(h.dir, out, err);
     // The window's kept size goes beside the folder, never into the tester's home.
     setenv("XDG_CONFIG_HOME", (h.dir + ".config").c_str(), 1);
     if (!s_displejem) {

@@ -124,11 +124,7 @@ hra spust(const kompozitor& k, const std::string& cfg) {
   testy::zapis(config + "/pastolovina/window.conf", "scale=1\nfullscreen=0\n");
   h.pid = fork();
   if (h.pid == 0) {
-    if (chdir(h.dir.c_str()) != 0) _exit(126);
-    int in = open("/dev/null", O_RDONLY);
-    int o = open((h.dir + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open((h.dir + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0), dup2(o, 1), dup2(e, 2);
+    testy::presmeruj(h.dir, h.dir + ".out", h.dir + ".err");
     unsetenv("DISPLAY");
     setenv("WAYLAND_DISPLAY", SOCKET, 1);
     setenv("XDG_RUNTIME_DIR", k.runtime.c_str(), 1);
