@@ -43,12 +43,20 @@ platform::box unite(const platform::box& a, const platform::box& b) {
   return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
+bool inside(const platform::box& a, const platform::box& b) {
+  return a.x1 >= b.x1 && a.y1 >= b.y1 && a.x2 <= b.x2 && a.y2 <= b.y2;
+}
+
 // Widens the record by the box (x1, y1)-(x2, y2), corners in any order.
 void touched(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   platform::box b{std::max(x1, 0), std::max(y1, 0), std::min(x2, SCREEN_W - 1), std::min(y2, SCREEN_H - 1)};
   if (b.x1 > b.x2 || b.y1 > b.y2) return;
+  // Most drawing lands inside a box already recorded (a board being redrawn
+  // cell by cell grows one box): nothing to widen.
+  for (int i = 0; i < record.count; ++i)
+    if (inside(b, record.boxes[i])) return;
   for (;;) {
     int best = -1;
     long best_growth = 0;
@@ -81,7 +89,23 @@ inline void put(int x, int y, std::uint8_t c) {
   if (static_cast<unsigned>(x) < SCREEN_W && static_cast<unsigned>(y) < SCREEN_H) picture[y][x] = c;
 }
 
+// A row of the picture from x1 to x2 (in either order), clipped.
+void plain_row(int x1, int x2, int y, std::uint8_t c) {
+  if (static_cast<unsigned>(y) >= SCREEN_H) return;
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max(x1, 0), x2 = std::min(x2, SCREEN_W - 1);
+  if (x1 <= x2) std::memset(&picture[y][x1], c, x2 - x1 + 1);
+}
+
 void plain_line(int x1, int y1, int x2, int y2, std::uint8_t c) {
+  // The bevels of cells and buttons are rows and columns: no stepping needed.
+  if (y1 == y2) return plain_row(x1, x2, y1, c);
+  if (x1 == x2) {
+    if (static_cast<unsigned>(x1) >= SCREEN_W) return;
+    if (y1 > y2) std::swap(y1, y2);
+    for (int y = std::max(y1, 0); y <= std::min(y2, SCREEN_H - 1); ++y) picture[y][x1] = c;
+    return;
+  }
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
