@@ -2,6 +2,8 @@
 // Graphics primitives, pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics.h"
 
 using namespace pastolovina;
@@ -49,6 +51,34 @@ TEST_F(Graphics, LineDrawsBothEndPoints) {
   EXPECT_EQ(count(YELLOW), 11);
   line(30, 30, 30, 30);
   EXPECT_EQ(pixel(30, 30), YELLOW);
+}
+
+// Rows and columns, in either order and reaching past the screen's edges:
+// exactly the pixels from one end to the other that lie on the screen.
+TEST_F(Graphics, RowsAndColumnsCoverTheirPixelsOnScreenOnly) {
+  struct run {
+    int x1, y1, x2, y2;
+  };
+  const run runs[] = {
+      {3, 7, 20, 7},     {20, 7, 3, 7},        {-50, 0, 5, 0},      {630, 479, 700, 479},
+      {4, -9, 4, 12},    {4, 12, 4, -9},       {639, 470, 639, 999}, {-5, -5, 700, -5},
+      {-1, 0, -1, 479},  {100, 480, 100, 600}, {0, 200, 639, 200},  {320, 0, 320, 479},
+  };
+  for (const run& r : runs) {
+    SetUp();
+    setcolor(GREEN);
+    line(r.x1, r.y1, r.x2, r.y2);
+    int expected = 0;
+    for (int y = 0; y < SCREEN_H; ++y)
+      for (int x = 0; x < SCREEN_W; ++x) {
+        const bool on = x >= std::min(r.x1, r.x2) && x <= std::max(r.x1, r.x2) && y >= std::min(r.y1, r.y2) &&
+                        y <= std::max(r.y1, r.y2);
+        expected += on;
+        if (on != (pixel(x, y) == GREEN))
+          ADD_FAILURE() << "line " << r.x1 << "," << r.y1 << " to " << r.x2 << "," << r.y2 << ": pixel " << x << "," << y;
+      }
+    EXPECT_EQ(count(GREEN), expected);
+  }
 }
 
 TEST_F(Graphics, ColourNumbersDrawAsTheirLowFourBits) {
