@@ -435,6 +435,46 @@ INSTANTIATE_TEST_SUITE_P(Servers, HeldAtStartUp,
                          ::testing::Values(server{"under_openbox", true}, server{"no_window_manager", false}),
                          [](const auto& info) { return std::string(info.param.jak); });
 
+// An X server that shares no memory with the game (as over ssh -X): the
+// window shows the same picture at 3x and 2x, and after a click the dialog
+// it opens, drawn by the presents of changed parts alone.
+TEST_F(WindowFeatures, WithoutSharedMemoryThePictureIsTheSame) {
+  const testy::beh b = testy::spustcisty(
+      "wait 1000\nshot menu.png\nmove 300 45\npress left\nrelease left\nwait 1000\nshot dialog.png\nclose\n");
+  const testy::snimek menu = testy::nacti(b.dir + "/menu.png"), dialog = testy::nacti(b.dir + "/dialog.png");
+  ASSERT_TRUE(menu.ok() && dialog.ok()) << b.err;
+  std::string holy;
+  const pid_t x = testy::spustxvfb(holy, SCREEN_W, SCREEN_H, {"-extension", "MIT-SHM"});
+  ASSERT_GT(x, 0) << "Xvfb did not start";
+  const std::string spravce = displej;
+  displej = holy;
+  EXPECT_EQ(vystup("xdpyinfo -queryExtensions").find("MIT-SHM"), std::string::npos) << "the server shares memory";
+  {
+    const testy::spojeni drz(displej);
+    hra h = pripravhru();
+    spust(h);
+    EXPECT_FALSE(h.okno.empty()) << h.err();
+    if (!h.okno.empty()) {
+      cekej(500);
+      testy::obraz o = testy::sejmi(h.okno, displej);
+      EXPECT_EQ(std::min(o.w / 640, o.h / 480), OPENING_SCALE);
+      EXPECT_EQ(rozdilu(o, menu), 0) << "the menu at " << o.w << "x" << o.h;
+      prikaz("xdotool windowsize --sync " + h.okno + " 1301 999");
+      cekej(500);
+      o = testy::sejmi(h.okno, displej);
+      EXPECT_EQ(rozdilu(o, menu), 0) << "the menu at " << o.w << "x" << o.h;
+      klikni(h.okno, 300, 45);
+      cekej(800);
+      o = testy::sejmi(h.okno, displej);
+      EXPECT_EQ(rozdilu(o, dialog), 0) << "the new game dialog at " << o.w << "x" << o.h;
+      kill(h.pid, SIGTERM);
+      EXPECT_EQ(dockej(h), 0) << h.err();
+    }
+  }
+  displej = spravce;
+  kill(x, SIGTERM), waitpid(x, nullptr, 0);
+}
+
 // The top-level windows titled Pastolovina; the message box sets its title
 // only as UTF-8, which xdotool's search cannot read, so xwininfo lists them.
 std::vector<std::string> okna_pastolovina() {

@@ -7,7 +7,7 @@
 
 namespace testy {
 
-pid_t spustxvfb(std::string& display, int w, int h) {
+pid_t spustxvfb(std::string& display, int w, int h, const std::vector<std::string>& navic) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const pid_t pid = fork();
@@ -17,8 +17,10 @@ pid_t spustxvfb(std::string& display, int w, int h) {
     const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1), dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    std::vector<const char*> args{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+    for (const std::string& a : navic) args.push_back(a.c_str());
+    args.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(args.data()));
     _exit(127);
   }
   close(fds[1]);

@@ -15,6 +15,7 @@
 #include "platform/poll_policy.h"
 #include "probe.h"
 #include "services.h"
+#include "x11_scaled.h"
 
 namespace pastolovina {
 
@@ -245,13 +246,19 @@ void convert_shrunk(SDL_Surface* surface, const pointer_look& p) {
   }
 }
 
+// The black bars around the picture in a window of w x h pixels.
+void bars_around(int w, int h, SDL_Rect (&bars)[4]) {
+  const int pw = SCREEN_W * view.scale, ph = SCREEN_H * view.scale;
+  bars[0] = {0, 0, w, view.oy};
+  bars[1] = {0, view.oy + ph, w, h - view.oy - ph};
+  bars[2] = {0, view.oy, view.ox, ph};
+  bars[3] = {view.ox + pw, view.oy, w - view.ox - pw, ph};
+}
+
 // After a resize, an expose or a full-screen switch: the bars and the whole picture.
 void present_all(SDL_Surface* surface, const pointer_look& p) {
-  const int pw = SCREEN_W * view.scale, ph = SCREEN_H * view.scale;
-  const SDL_Rect bars[4] = {{0, 0, surface->w, view.oy},
-                            {0, view.oy + ph, surface->w, surface->h - view.oy - ph},
-                            {0, view.oy, view.ox, ph},
-                            {view.ox + pw, view.oy, surface->w - view.ox - pw, ph}};
+  SDL_Rect bars[4];
+  bars_around(surface->w, surface->h, bars);
   const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
   for (const SDL_Rect& bar : bars)
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
@@ -289,6 +296,28 @@ void present_changes(SDL_Surface* surface, const pointer_look& p) {
   int n = 0;
   for (int i = 0; i < count; ++i) n += convert(t, boxes[i], p, rects[n]);
   if (n > 0) SDL_UpdateWindowSurfaceRects(window, rects, n);
+}
+
+// On a server without shared memory: the boxes are converted at scale 1
+// and sent so, and the server scales them into the window.
+bool scaled_way() { return sdl::scaled_active() && !view.shrunk && view.scale > 1; }
+
+void present_scaled(const pointer_look& p, bool whole) {
+  platform::box boxes[MAX_RECTS];
+  const int count = boxes_to_send(p, whole, boxes);
+  const sdl::scaled_pixels to = sdl::scaled_picture();
+  const target t{to.pixels, to.pitch, to.format, SCREEN_W, SCREEN_H, 1, 0, 0};
+  SDL_Rect parts[MAX_RECTS];
+  int n = 0;
+  for (int i = 0; i < count; ++i) n += convert(t, boxes[i], p, parts[n]);
+  if (whole) {
+    SDL_Rect bars[4];
+    bars_around(view.w, view.h, bars);
+    sdl::scaled_black(bars, 4);
+  }
+  if (n == 0 && !whole) return;
+  sdl::scaled_send(parts, n, view.scale, view.ox, view.oy);
+  sdl::scaled_done();
 }
 
 // Through the texture: each box is converted into its own locked part of
@@ -344,6 +373,9 @@ void present() {
   if (surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (!surface) {
     damaged = true;
+  } else if (scaled_way()) {
+    present_scaled(p, damaged);
+    damaged = false;
   } else if (damaged || view.shrunk) {
     damaged = false;
     present_all(surface, p);
@@ -501,6 +533,7 @@ bool open_window(std::string& reason) {
   window = create_window();
   if (!window) return fail(reason);
   watch_display(window);
+  if (!renderer) scaled_open(window, SCREEN_W, SCREEN_H);
   measure_layout();
   desktop_pointer = probe::desktop_pointer(true);
   cursor_scale = 0;
@@ -517,6 +550,7 @@ void close_window() {
   const bool lost = display_lost();
   signal_wakeups(false);
   if (window) keep_window_state(window);
+  scaled_close(lost);
   watch_text_screen();
   unwatch_display();
   if (lost) {
