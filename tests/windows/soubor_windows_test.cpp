@@ -153,9 +153,13 @@ TEST_F(WindowsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
         const bool ok = uloz_s(static_cast<int>(n), chyba_);
         const std::string ted = precti(dir / "last.cfg");
         EXPECT_TRUE(ted == stare || ted == nove);
-        if (ok) EXPECT_EQ(ted, nove);
+        if (ok) {
+          EXPECT_EQ(ted, nove);
+        }
         EXPECT_EQ(soubory(dir), jen(d));  // no temporary file left behind
-        if (d == druh::sodkazem) EXPECT_EQ(precti(dir / "druhy.cfg"), ted);
+        if (d == druh::sodkazem) {
+          EXPECT_EQ(precti(dir / "druhy.cfg"), ted);
+        }
       }
     }
   }
