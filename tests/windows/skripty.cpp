@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   pis(folder, "won", cfg(osm), CAS, vyhra(CAS, 8, 10));
   pis(folder, "won-after-2038", cfg(osm), PO2038, vyhra(PO2038, 8, 10));
   pis(folder, "lost", cfg(osm), CAS, prohra(CAS, 8, 10));
-  // Over nine hours in one game: the read-out and the clock's 16 and 32 bits wrap as on the PC.
+  // Over eleven hours in one game, then over 38: the read-out and the clock wrap as on the PC.
   pis(folder, "long-game", plain, CAS, dohry() + "wait 40000000\nshot long.png\nwait 100000000\nshot longer.png\nclose\n");
   // Damaged numbers are taken back to their built-in values.
   nastaveni spatne = n;
