@@ -23,7 +23,7 @@ add_test(NAME windows_files COMMAND pastolovina_windows_tests)
 add_test(NAME windows_screens COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/screens
   ${HOST_RUNNER} $<TARGET_FILE:pastolovina-headless> ${HOST_SCRIPTS} ${CMAKE_BINARY_DIR}/screens)
 add_test(NAME windows_window COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/window
-  $<TARGET_FILE:pastolovina> ${HOST_RUNNER} ${HOST_HELPER} ${CMAKE_BINARY_DIR}/window)
+  $<TARGET_FILE:pastolovina> ${HOST_RUNNER} ${HOST_HELPER} ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/window)
 add_test(NAME windows_installer COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/installer
   ${WINDOWS_INSTALLER} ${PROJECT_VERSION} ${HOST_HELPER} ${CMAKE_BINARY_DIR}/installer)
 set_tests_properties(windows_files windows_screens windows_window windows_installer PROPERTIES

@@ -14,8 +14,8 @@ endforeach()
 find_package(SDL2 REQUIRED CONFIG)
 
 # The C and C++ run-time libraries and winpthreads linked in, so that only SDL2.dll
-# goes beside the game; files open in binary mode, as on POSIX.
-add_link_options(-static -static-libgcc -static-libstdc++ ${CMAKE_SYSROOT}/usr/x86_64-w64-mingw32/lib/binmode.o)
+# goes beside the game.
+add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # The program's code as for every back end, with the Windows file service.
@@ -26,7 +26,7 @@ add_library(pastolovina_core STATIC ${PROGRAM_SOURCES} ${WINDOWS_PLATFORM_SOURCE
 target_include_directories(pastolovina_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(pastolovina_core PUBLIC bcrypt)
 
-set(HEADLESS_SOURCES platform/headless/headless.cpp platform/headless/png.cpp platform/headless/signals_windows.cpp
+set(HEADLESS_SOURCES platform/headless/headless.cpp platform/headless/png.cpp platform/headless/process_windows.cpp
   platform/png_picture.cpp)
 add_library(backend_headless OBJECT ${HEADLESS_SOURCES})
 target_link_libraries(backend_headless PUBLIC pastolovina_core)

@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pastolovina-headless: %s: %s\n", argv[1], error.c_str());
     return 2;
   }
-  pastolovina::headless::catch_signals();
+  pastolovina::headless::prepare_process();
   return pastolovina::main();
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // pastolovina.exe: the game in a window on Windows; started from a console it writes its text screens there,
 // and the console's Ctrl+C, Ctrl+Break or close end it the orderly way, as a closed window does.
+#include <fcntl.h>
 #include <windows.h>
 
 #include <SDL_main.h>
 #undef main  // SDL's WinMain calls SDL_main; the program's own main keeps its name
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/aplikace.h"
 #include "command_line.h"
@@ -62,6 +64,9 @@ void take_parent_console() {
 }  // namespace
 
 extern "C" int SDL_main(int argc, char** argv) {
+  // Files opened by POSIX names (the screenshot, the kept window state) hold
+  // exactly their bytes, as on POSIX.
+  _fmode = _O_BINARY;
   take_parent_console();
   if (const int status = pastolovina::sdl::start(argc, argv); status >= 0) return status;
   return pastolovina::main();

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The headless runner on Windows: the console's Ctrl+C, Ctrl+Break and close taken as a close.
+// The headless runner's process on Windows: the console's Ctrl+C, Ctrl+Break and close taken as a close, and
+// standard output binary.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include "headless.h"
 #include "platform/backend.h"
@@ -18,6 +23,9 @@ BOOL WINAPI on_console_event(DWORD type) {
 }
 }  // namespace
 
-void catch_signals() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+void prepare_process() {
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 }  // namespace pastolovina::headless

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The headless runner on POSIX: SIGINT, SIGTERM and SIGHUP taken as a close.
+// The headless runner's process on POSIX: SIGINT, SIGTERM and SIGHUP taken as a close.
 #include <csignal>
 
 #include "headless.h"
@@ -11,7 +11,7 @@ namespace {
 void on_signal(int) { platform::request_close(); }
 }  // namespace
 
-void catch_signals() {
+void prepare_process() {
   struct sigaction action {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
