@@ -2,9 +2,11 @@
 // Writes the scripts the Windows runner is compared on with the Linux one (tests/windows/screens):
 // NAME.script and the last.cfg it starts from, NAME.cfg, for every main screen, won and lost
 // games with a new best time, a calendar time past 2038, a game longer than 32767 seconds and
-// damaged settings. Built and run on the build machine, with the screen tests' own helpers.
+// damaged settings; and in FOLDER/copies/ the two scripts of two copies at once on one last.cfg
+// (tests/windows/two-copies). Built and run on the build machine, with the screen tests' own helpers.
 //   windows_scripts FOLDER
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/game_skript.h"
@@ -32,6 +34,14 @@ std::string vyhra(long cas, int sirka, int miny) {
          klik(MENUKONECX, MENUKONECY);
 }
 
+// The board chosen in the settings (a preset's O.K. at y), then a game on it won, a name typed
+// and the program left through "Konec".
+std::string predvolba_a_vyhra(int y, long cas, int sirka, int vyska, int miny, const std::string& jmeno) {
+  const deska d = rozlozeni(cas, sirka, vyska, miny);
+  return klik(MENUX, MENUY[1]) + klik(520, y) + klik(320, 410) + dohry() + vyhraj(d) + "type " + jmeno + "\nkey 13\n" +
+         klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY);
+}
+
 std::string prohra(long cas, int sirka, int miny) {
   const deska d = rozlozeni(cas, sirka, sirka, miny);
   for (int x = 0; x < sirka; ++x)
@@ -49,6 +59,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
+  std::filesystem::create_directories(folder + "/copies");
   nastaveni n;
   const std::string plain = cfg(n);
   const char* screens[] = {"new-game", "settings", "information", "colours", "best-times"};
@@ -70,5 +81,8 @@ int main(int argc, char** argv) {
   // An empty last.cfg and a short one.
   pis(folder, "empty", "", CAS, klik(MENUX, MENUY[3]) + "shot colours.png\nclose\n");
   pis(folder, "short", plain.substr(0, 50), CAS, klik(MENUX, MENUY[1]) + "shot settings.png\nclose\n");
+  // Two copies at once: one sets a beginner's record, the other an intermediate one.
+  pis(folder + "/copies", "beginner", plain, CAS, predvolba_a_vyhra(100, CAS, 8, 8, 10, "Prvni Kopie"));
+  pis(folder + "/copies", "intermediate", plain, CAS, predvolba_a_vyhra(140, CAS, 16, 16, 40, "Druha Kopie"));
   return 0;
 }
