@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The player's own folders on POSIX: the base folders of the desktop's rules, and making them on first use.
+// The player's own folders on POSIX: the base folders of the desktop's rules, making them on first use, and
+// replacing a file in them.
 #include "folders.h"
 
 #include <pwd.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace pastolovina::sdl {
@@ -60,5 +62,7 @@ bool make_folders(const std::string& dir) {
 }
 
 bool enter_folder(const std::string& dir) { return make_folders(dir) && chdir(dir.c_str()) == 0; }
+
+bool replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 }  // namespace pastolovina::sdl

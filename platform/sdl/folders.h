@@ -23,5 +23,9 @@ bool make_folders(const std::string& dir);
 // Called by the command line: makes the folder on first use and makes it the
 // current folder; false, with errno, when either fails.
 bool enter_folder(const std::string& dir);
+// Called by the kept window state: puts the file from in the place of the
+// file to in one step (rename(2); on Windows a move that replaces it);
+// false, with errno, when it cannot.
+bool replace_file(const std::string& from, const std::string& to);
 
 }  // namespace pastolovina::sdl

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The player's own folder on Windows: %APPDATA%\Pastolovina, for last.cfg (--user-folder) and window.conf alike.
+// The player's own folder on Windows: %APPDATA%\Pastolovina, for last.cfg (--user-folder) and window.conf alike,
+// and replacing a file in it.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -66,6 +67,14 @@ bool make_folders(const std::string& dir) {
 bool enter_folder(const std::string& dir) {
   if (!make_folders(dir)) return false;
   if (SetCurrentDirectoryW(platform::widen(dir).c_str())) return true;
+  errno = errno_of(GetLastError());
+  return false;
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+  if (MoveFileExW(platform::widen(from).c_str(), platform::widen(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
   errno = errno_of(GetLastError());
   return false;
 }

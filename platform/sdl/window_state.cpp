@@ -145,7 +145,7 @@ bool write_state(const std::string& dir, const window_state& s) {
       std::to_string(s.scale) + "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
   bool ok = write_all(fd, text) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!ok || !replace_file(temporary, path)) {
     const int error = errno;
     unlink(temporary.c_str());
     errno = error;
