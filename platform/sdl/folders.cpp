@@ -35,7 +35,8 @@ std::string within(const std::string& base) { return base.empty() ? "" : base + 
 }  // namespace
 
 const char* const DATA_FOLDER_HELP = "$XDG_DATA_HOME/pastolovina (by default\n"
-                                     "                 ~/.local/share/pastolovina)";
+                                     "                 ~/.local/share/pastolovina), made on first use; the desktop\n"
+                                     "                 entry starts the game this way";
 
 std::string data_folder() { return within(base_folder("XDG_DATA_HOME", ".local/share")); }
 std::string config_folder() { return within(base_folder("XDG_CONFIG_HOME", ".config")); }

@@ -14,7 +14,7 @@ std::string data_folder();
 // ($XDG_CONFIG_HOME/pastolovina, by default ~/.config/pastolovina; on Windows
 // %APPDATA%\Pastolovina); "" when there is no home to go by.
 std::string config_folder();
-// How --help names data_folder().
+// How --help tells of data_folder(): where it is, and that it is made on first use.
 extern const char* const DATA_FOLDER_HELP;
 // Makes every missing folder of the absolute path dir, each private to the
 // player (0700 on POSIX) as the base directory rules ask. True when dir is a

@@ -34,7 +34,8 @@ int errno_of(DWORD error) {
 }
 }  // namespace
 
-const char* const DATA_FOLDER_HELP = "%APPDATA%\\Pastolovina";
+const char* const DATA_FOLDER_HELP = "%APPDATA%\\Pastolovina, made on first use;\n"
+                                     "                 the Start-menu shortcut starts the game this way";
 
 std::string data_folder() { return within(app_data()); }
 std::string config_folder() { return within(app_data()); }
