@@ -86,6 +86,7 @@ struct found {
   bool exists = false;
   bool disk = false;   // a file on a disk, not a pipe or a device
   bool folder = false;
+  bool dangling = false;  // name is a symbolic link to nothing (yet)
   DWORD links = 0;
   DWORD attributes = 0;
 };
@@ -101,6 +102,9 @@ bool resolve(const std::string& name, found& f) {
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!h.ok()) {
     const DWORD e = GetLastError();
+    // A link whose file is not there: that file is created through it, so the link stays.
+    const DWORD own = GetFileAttributesW(f.path.c_str());
+    f.dangling = own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT);
     return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
   }
   f.exists = true;
@@ -255,7 +259,7 @@ bool rewrite(const found& f, const unsigned char* data, std::size_t length) {
   handle h(INVALID_HANDLE_VALUE);
   if (may("open"))
     h.h = CreateFileW(f.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      f.exists ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                      f.exists ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (!h.ok()) return false;
   const bool disk = GetFileType(h.h) == FILE_TYPE_DISK;
   LARGE_INTEGER end{};
@@ -271,7 +275,7 @@ bool write_resolved(const found& f, const unsigned char* data, std::size_t lengt
   if (f.folder) return false;
   // A file the player made read-only stays as it is.
   if (f.exists && (!may("access") || (f.attributes & FILE_ATTRIBUTE_READONLY))) return false;
-  if (!f.exists || (f.disk && f.links == 1)) {
+  if ((!f.exists && !f.dangling) || (f.disk && f.links == 1)) {
     const outcome o = replace(f, data, length);
     if (o != outcome::in_place) return o == outcome::done;
   }

@@ -179,6 +179,27 @@ TEST_F(WindowsSave, KilledAtAnyFileCallItLeavesTheOldFileOrTheNewOneWhole) {
   }
 }
 
+TEST_F(WindowsSave, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsWritten) {
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file");
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    if (!dangling) zapis(dir / "cil.cfg", stare);
+    // Wine answers success and makes no link to a file; Windows needs the right to make one.
+    if (!CreateSymbolicLinkW((dir / "last.cfg").wstring().c_str(), L"cil.cfg", 0) ||
+        GetFileAttributesW((dir / "last.cfg").wstring().c_str()) == INVALID_FILE_ATTRIBUTES)
+      GTEST_SKIP() << "no symbolic links to files here";
+    vychozinastaveni();
+    if (!dangling) load();
+    novehodnoty();
+    ASSERT_TRUE(uloz_s(0, 0));
+    EXPECT_TRUE(fs::is_symlink(dir / "last.cfg"));
+    EXPECT_EQ(precti(dir / "cil.cfg").size(), static_cast<std::size_t>(DELKACFG));
+    if (!dangling) {
+      EXPECT_EQ(precti(dir / "cil.cfg"), nove);
+    }
+  }
+}
+
 TEST_F(WindowsSave, AReadOnlyFileIsLeftAlone) {
   znovu(druh::sam);
   fs::permissions(dir / "last.cfg", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
