@@ -3,7 +3,7 @@
 # Sets up a fresh Debian machine, builds everything and runs every test: the unit and
 # screen tests, the window tests under a private Xvfb server, the install tests (the
 # install rules and the Debian package), a minute of fuzzing, the soak (one copy, then
-# two at once), and the web page in Chromium.
+# two at once), the Windows build under wine, and the web page in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian-tests
@@ -25,6 +25,10 @@ if [ -x fuzz/run ]; then fuzz/run 60; fi
 fuzz/soak --events 500000 --seed 1
 # Two copies at once on one folder: every record either one set must be in last.cfg at the end.
 fuzz/soak --pairs --events 500000 --seed 1
+
+# The Windows build, cross-built with mingw-w64 and tested under wine in the same X server.
+scripts/build-windows > /dev/null
+PASTOLOVINA_REQUIRE_WINDOWS=1 ctest --test-dir build-windows/game --output-on-failure -j2 -L windows
 
 # The web page, built with emscripten and played in Debian's Chromium.
 scripts/build-web > /dev/null

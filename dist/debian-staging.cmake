@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack -G DEB in the package's staging folder, before the package is
 # made: the files Debian asks of every package that a plain install leaves out
-# (copyright, changelog), and the manual page and changelog compressed with gzip -9n.
+# (copyright, changelog), the manual page and changelog compressed with gzip -9n, and the
+# game stripped of the sections Debian's own builds strip (.comment, .note).
 set(doc ${CPACK_TEMPORARY_DIRECTORY}/usr/share/doc/pastolovina)
 set(man ${CPACK_TEMPORARY_DIRECTORY}/usr/share/man/man6/pastolovina.6)
-if(NOT EXISTS ${doc}/LICENSE OR NOT EXISTS ${man})
+set(game ${CPACK_TEMPORARY_DIRECTORY}/usr/games/pastolovina)
+if(NOT EXISTS ${doc}/LICENSE OR NOT EXISTS ${man} OR NOT EXISTS ${game})
   message(FATAL_ERROR "debian-staging: ${CPACK_TEMPORARY_DIRECTORY} does not hold the installed game")
 endif()
 
@@ -13,6 +15,14 @@ file(READ ${CPACK_PASTOLOVINA_SOURCE_DIR}/LICENSE licence)
 file(READ ${CPACK_PASTOLOVINA_SOURCE_DIR}/NOTICE notices)
 file(WRITE ${doc}/copyright
   "Pastolovina ${CPACK_PACKAGE_VERSION}\n\nThe project's own code:\n\n${licence}\n\n${notices}")
+# The licence is in the copyright file; a second copy is one Debian asks not to ship.
+file(REMOVE ${doc}/LICENSE)
+
+execute_process(COMMAND strip --remove-section=.comment --remove-section=.note --strip-unneeded ${game}
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "debian-staging: strip ${game} failed")
+endif()
 
 string(TIMESTAMP now "%a, %d %b %Y %H:%M:%S +0000" UTC)
 file(WRITE ${doc}/changelog

@@ -12,5 +12,11 @@ namespace pastolovina::headless {
 bool load_script(const std::string& text, std::string& error);
 // Writes the picture as a 640 x 480 RGB PNG; false when the file cannot be written.
 bool write_png(const std::string& path);
+// Called by the runner's main before the program starts: SIGINT, SIGTERM and
+// SIGHUP (on Windows the console's Ctrl+C, Ctrl+Break and close) end the run
+// the orderly way, as a close line does, at the program's next call of the
+// platform layer; on Windows standard output is made binary, so that it holds
+// the same bytes as on POSIX (process_posix.cpp, process_windows.cpp).
+void prepare_process();
 
 }  // namespace pastolovina::headless

@@ -2,9 +2,6 @@
 // The window build's command line: --help, --version, --user-folder, and the checks made before the program runs.
 #include "command_line.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +25,7 @@ constexpr const char* HELP =
     "Pastolovina, a mine-finding puzzle played with the mouse: a port of a Czech DOS\n"
     "game from 1999, in a window.\n"
     "\n"
-    "  --user-folder  keep last.cfg in $XDG_DATA_HOME/pastolovina (by default\n"
-    "                 ~/.local/share/pastolovina), made on first use; the desktop\n"
-    "                 entry starts the game this way\n"
+    "  --user-folder  keep last.cfg in %s\n"
     "  --help         print this help and end\n"
     "  --version      print the version and end\n"
     "\n"
@@ -66,16 +61,12 @@ int say(const char* text) {
   return 0;
 }
 
-// Makes the folder on first use and makes it the current folder.
-bool enter_folder(const std::string& path) { return make_folders(path) && chdir(path.c_str()) == 0; }
-
 int enter_user_folder() {
-  const std::string base = base_folder("XDG_DATA_HOME", ".local/share");
-  if (base.empty()) {
+  const std::string folder = data_folder();
+  if (folder.empty()) {
     std::fprintf(stderr, "pastolovina: no home folder to keep last.cfg in (HOME is not set)\n");
     return CANNOT_START;
   }
-  const std::string folder = base + "/pastolovina";
   if (!enter_folder(folder)) {
     const int error = errno;
     std::fprintf(stderr, "pastolovina: cannot use the folder %s: %s\n", printable(folder.c_str()).c_str(),
@@ -102,7 +93,11 @@ int start(int argc, char** argv) {
       return BAD_ARGUMENT;
     }
   }
-  if (help) return say(HELP);
+  if (help) {
+    char text[2048];
+    std::snprintf(text, sizeof text, HELP, DATA_FOLDER_HELP);
+    return say(text);
+  }
   if (version) return say((std::string("pastolovina ") + VERSION + "\n").c_str());
 
   // Before the program runs, which may wait for a key at the terminal when

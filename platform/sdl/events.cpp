@@ -1,18 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Window back end: SDL events into the mouse driver's state, the graphics-mode key queue and the close request.
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <climits>
-#include <mutex>
-#include <thread>
 
 #include "platform/backend.h"
 #include "platform/backend_input.h"
@@ -181,57 +172,13 @@ bool handle(const SDL_Event& e) {
   return false;
 }
 
-// A signal's wake-up: the handler may only write to a pipe, so a thread of
-// its own reads the pipe and puts an event into SDL's queue, which ends a
-// wait for events at once, with or without a timeout. The wait on X11 is the
-// back end's own and watches a second pipe instead (see wait_event).
-std::atomic<int> wake_pipe_in{-1};
-std::atomic<int> poke_in{-1};
-int poke_out = -1;
-std::mutex queue_guard;
-bool queue_up = false;  // SDL's event queue exists; guarded by queue_guard
-
-void carry_wakeups(int out) {
-  for (;;) {
-    char byte = 0;
-    const ssize_t n = read(out, &byte, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    std::lock_guard<std::mutex> lock(queue_guard);
-    if (!queue_up) continue;
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-  }
-}
-
-// Once: the pipe and its thread, which takes none of the signals itself, so
-// that they still interrupt what the program's own thread is doing.
-void start_wakeups() {
-  if (wake_pipe_in.load() >= 0) return;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  fcntl(fds[0], F_SETFL, 0);  // the reading end blocks
-  sigset_t blocked, saved;
-  sigemptyset(&blocked);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&blocked, sig);
-  pthread_sigmask(SIG_BLOCK, &blocked, &saved);
-  std::thread(carry_wakeups, fds[0]).detach();
-  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  wake_pipe_in.store(fds[1]);
-  int poke[2];
-  if (pipe2(poke, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  poke_out = poke[0];
-  poke_in.store(poke[1]);
-}
-
 // The wait on X11: SDL's own wait on a broken connection spins without end,
 // and waking it (SDL_PushEvent) writes to the X server through a second
 // connection, whose failure Xlib answers by ending the process. So the back
-// end takes the pending events itself and sleeps in poll on the connection
-// and on the signals' pipe; a loss found while taking them ends the wait.
-// Returns 1 when an event came, 0 at the deadline, -1 when woken otherwise
-// (a signal, or the display lost).
+// end takes the pending events itself and sleeps on the connection and the
+// signals' wake-ups (wait_for_display); a loss found while taking them ends
+// the wait. Returns 1 when an event came, 0 at the deadline, -1 when woken
+// otherwise (a signal, or the display lost).
 int wait_on_x11(int fd, sdl::nanos until, SDL_Event& e) {
   for (;;) {
     if (sdl::display_lost()) return -1;
@@ -245,38 +192,15 @@ int wait_on_x11(int fd, sdl::nanos until, SDL_Event& e) {
       // Rounded up: waking a little late is harmless, waking early would spin.
       ms = static_cast<int>(std::min<sdl::nanos>((left + sdl::MS - 1) / sdl::MS, INT_MAX));
     }
-    pollfd fds[2] = {{fd, POLLIN, 0}, {poke_out, POLLIN, 0}};
-    const int n = poll(fds, poke_out >= 0 ? 2 : 1, ms);
-    if (n < 0 && errno != EINTR) return -1;
-    if (n == 0) return 0;
-    if (n > 0 && fds[1].revents != 0) {
-      char bytes[64];
-      while (read(poke_out, bytes, sizeof bytes) > 0) {}
-      return -1;
-    }
+    const int got = sdl::wait_for_display(fd, ms);
+    if (got < 0) return -1;
+    if (got == 0) return 0;
   }
 }
 
 }  // namespace
 
 namespace sdl {
-
-void wake_from_signal() {
-  const int saved = errno;
-  const char byte = 1;
-  // A full pipe already holds a wake-up.
-  for (const int in : {wake_pipe_in.load(), poke_in.load()}) {
-    if (in < 0) continue;
-    [[maybe_unused]] const ssize_t n = write(in, &byte, 1);
-  }
-  errno = saved;
-}
-
-void signal_wakeups(bool on) {
-  if (on) start_wakeups();
-  std::lock_guard<std::mutex> lock(queue_guard);
-  queue_up = on;
-}
 
 bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c) {
   while (p < end) {

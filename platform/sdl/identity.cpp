@@ -11,7 +11,7 @@ namespace pastolovina::sdl {
 const char* const APP_ID = PASTOLOVINA_ID;
 const char* const VERSION = PASTOLOVINA_VERSION;
 
-// Generated at build time from a screenshot of the game (make_icon).
+// Generated at build time from a screenshot of the game (make_icon), as 0xAARRGGBB.
 extern const std::uint32_t icon_pixels[16 * 16];
 
 namespace {
@@ -33,7 +33,7 @@ void set_icon(SDL_Window* window) {
   auto* px = static_cast<std::uint32_t*>(icon->pixels);
   const int pitch = icon->pitch / 4;
   for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) px[y * pitch + x] = 0xFF000000u | icon_pixels[(y / ICON_SCALE) * 16 + x / ICON_SCALE];
+    for (int x = 0; x < n; ++x) px[y * pitch + x] = icon_pixels[(y / ICON_SCALE) * 16 + x / ICON_SCALE];
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }

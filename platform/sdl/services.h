@@ -75,15 +75,23 @@ bool wait_event(nanos until);
 bool decode_utf8(const unsigned char*& p, const unsigned char* end, char32_t& c);
 // Called when the window closes: forgets the queued keys and held buttons.
 void reset_input();
+// Called once the window is open, with its place on the desktop: the buttons
+// already held and the pointer's place, which no event reports when a button
+// went down before the window opened.
+void take_start_state(int window_x, int window_y);
+
+// --- wakeups_posix.cpp, wakeups_windows.cpp: a signal (on Windows a console's
+// Ctrl+C or close) ending a wait for events.
+
 // Called by the signal handlers; async-signal-safe. Ends a wait for events at once.
 void wake_from_signal();
 // Called by open_window (true) and close_window (false, before SDL_Quit):
 // whether a signal's wake-up may go into SDL's event queue.
 void signal_wakeups(bool on);
-// Called once the window is open, with its place on the desktop: the buttons
-// already held and the pointer's place, which no event reports when a button
-// went down before the window opened.
-void take_start_state(int window_x, int window_y);
+// Called by the wait for events on X11: sleeps until the connection fd has
+// something to read (1), ms milliseconds pass (0, never when ms is -1) or a
+// signal's wake-up comes (-1, also on a failure).
+int wait_for_display(int fd, int ms);
 
 // --- window_state.cpp: the opening size, the minimum, and the scale and
 // full-screen state kept between runs in the port's own file.

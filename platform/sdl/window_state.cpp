@@ -28,7 +28,6 @@ namespace {
 constexpr int DECORATION_ROOM = 40;  // title bar and frame the window manager adds
 constexpr int MAX_SCALE = 16;
 constexpr std::size_t MAX_FILE = 4096;
-constexpr const char* FOLDER = "pastolovina";
 constexpr const char* FILE_NAME = "window.conf";
 
 struct window_state {
@@ -49,12 +48,9 @@ int largest_fitting_scale() {
   return scale_for(room.w, room.h - DECORATION_ROOM);
 }
 
-// $XDG_CONFIG_HOME/pastolovina, or ~/.config/pastolovina; "" when there is no
-// home to put it in.
-std::string folder() {
-  const std::string base = base_folder("XDG_CONFIG_HOME", ".config");
-  return base.empty() ? "" : base + "/" + FOLDER;
-}
+// $XDG_CONFIG_HOME/pastolovina, or ~/.config/pastolovina (on Windows
+// %APPDATA%\\Pastolovina); "" when there is no home to put it in.
+std::string folder() { return config_folder(); }
 
 // The whole file, when it is a regular file of a sensible size. It is opened
 // without blocking, so a FIFO of that name cannot hang the start.
@@ -149,7 +145,7 @@ bool write_state(const std::string& dir, const window_state& s) {
       std::to_string(s.scale) + "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
   bool ok = write_all(fd, text) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!ok || !replace_file(temporary, path)) {
     const int error = errno;
     unlink(temporary.c_str());
     errno = error;

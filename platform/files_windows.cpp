@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: MIT
+// File service on Windows: a whole-file read that never waits, and a write that keeps the file what it is,
+// with the same contract and the same fault hooks as files_posix.cpp, over wide-character paths.
+#include "files.h"
+
+#include <windows.h>
+#include <bcrypt.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "file_lock.h"
+#include "windows/wide.h"
+
+namespace pastolovina::platform {
+
+int (*file_fault)(const char* call) = nullptr;
+
+bool may_call(const char* call) {
+  if (file_fault == nullptr) return true;
+  const int error = file_fault(call);
+  if (error == 0) return true;
+  errno = error;
+  return false;
+}
+
+namespace {
+constexpr std::size_t SETTLED_MAX = 4096;  // the most update_file reads back before its merge
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A call the tests make fail also leaves the Windows error its errno stands for.
+bool may(const char* call) {
+  if (may_call(call)) return true;
+  switch (errno) {
+    case ENOSPC: SetLastError(ERROR_DISK_FULL); break;
+    case EACCES: case EPERM: case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
+    case EBUSY: SetLastError(ERROR_SHARING_VIOLATION); break;
+    case EEXIST: SetLastError(ERROR_FILE_EXISTS); break;
+    case ENOENT: SetLastError(ERROR_FILE_NOT_FOUND); break;
+    default: SetLastError(ERROR_GEN_FAILURE); break;
+  }
+  return false;
+}
+
+bool out_of_space() {
+  const DWORD e = GetLastError();
+  return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL;
+}
+
+// A handle closed whatever happened.
+struct handle {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  explicit handle(HANDLE from) : h(from) {}
+  handle(const handle&) = delete;
+  handle& operator=(const handle&) = delete;
+  ~handle() {
+    if (ok()) CloseHandle(h);
+  }
+  bool ok() const { return h != INVALID_HANDLE_VALUE; }
+  void drop() {
+    if (ok()) CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
+  }
+  // A close that is to count as failed still frees the handle.
+  bool close() {
+    const HANDLE was = h;
+    h = INVALID_HANDLE_VALUE;
+    if (!may("close")) {
+      CloseHandle(was);
+      return false;
+    }
+    return CloseHandle(was) != 0;
+  }
+};
+
+// The folder part of a path with its separator, "" for a bare name.
+std::wstring folder_of(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/:");
+  return slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+}
+
+// What the write needs to know of the file name leads to.
+struct found {
+  std::wstring path;   // where its links lead; name itself when it is not there
+  bool exists = false;
+  bool disk = false;   // a file on a disk, not a pipe or a device
+  bool folder = false;
+  bool dangling = false;  // name is a symbolic link to nothing (yet)
+  DWORD links = 0;
+  DWORD attributes = 0;
+};
+
+// The file a write goes to: name, or where its symbolic links lead (so a
+// link stays a link), as the system gives it. A name that is not there is
+// written as it stands.
+bool resolve(const std::string& name, found& f) {
+  f = found{};
+  f.path = widen(name);
+  if (!may("lstat")) return false;
+  handle h(CreateFileW(f.path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.ok()) {
+    const DWORD e = GetLastError();
+    // A link whose file is not there: that file is created through it, so the link stays.
+    const DWORD own = GetFileAttributesW(f.path.c_str());
+    f.dangling = own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT);
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+  }
+  f.exists = true;
+  f.disk = GetFileType(h.h) == FILE_TYPE_DISK;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (f.disk) {
+    if (!may("fstat") || !GetFileInformationByHandle(h.h, &info)) return false;
+    f.links = info.nNumberOfLinks;
+    f.attributes = info.dwFileAttributes;
+    f.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Only a link is replaced by where it leads: a plain name stays as the
+    // player gave it, relative or not.
+    const DWORD own = GetFileAttributesW(f.path.c_str());
+    if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      wchar_t final_path[MAX_PATH * 4];
+      if (!may("readlink")) return false;
+      const DWORD n = GetFinalPathNameByHandleW(h.h, final_path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+      if (n == 0 || n >= MAX_PATH * 4) return false;
+      f.path.assign(final_path, n);
+    }
+  }
+  return true;
+}
+
+bool write_all(HANDLE h, const unsigned char* data, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    if (!may("write")) return false;
+    DWORD n = 0;
+    if (!WriteFile(h, data + done, static_cast<DWORD>(length - done), &n, nullptr)) return false;
+    if (n == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+// A pipe or a device cannot be flushed to a disk: nothing more to do for it.
+bool synced(HANDLE h, bool disk) { return may("fsync") && (FlushFileBuffers(h) || !disk); }
+
+constexpr int NAME_TRIES = 16;     // random names tried before the temporary file gives up
+constexpr int RANDOM_DIGITS = 16;  // hex digits of a temporary name's random part
+constexpr ULONGLONG LEFTOVER_AGE = 24ull * 60 * 60 * 10'000'000;  // a day in 100 ns
+
+// Sixteen random hex digits from the system's generator; without it, the
+// clock, the process id and a count, since the exclusive create makes a
+// clash only a retry.
+std::wstring random_part() {
+  unsigned char bytes[RANDOM_DIGITS / 2] = {};
+  if (BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {
+    static unsigned count = 0;
+    LARGE_INTEGER t{};
+    QueryPerformanceCounter(&t);
+    const unsigned long long mix = static_cast<unsigned long long>(t.QuadPart) ^
+                                   (static_cast<unsigned long long>(GetCurrentProcessId()) << 40) ^
+                                   (++count * 0x9E3779B97F4A7C15ull);
+    for (int i = 0; i < RANDOM_DIGITS / 2; ++i) bytes[i] = static_cast<unsigned char>(mix >> (8 * i));
+  }
+  static constexpr wchar_t HEX[] = L"0123456789abcdef";
+  std::wstring s;
+  for (unsigned char b : bytes) s += {HEX[b >> 4], HEX[b & 15]};
+  return s;
+}
+
+// Whether a name in the folder is a temporary file of a save of base: base,
+// a dot, sixteen lower-case hex digits and ".tmp".
+bool temporary_of(const std::wstring& name, const std::wstring& base) {
+  if (name.size() != base.size() + 1 + RANDOM_DIGITS + 4) return false;
+  if (_wcsnicmp(name.c_str(), base.c_str(), base.size()) != 0 || name[base.size()] != L'.') return false;
+  if (_wcsicmp(name.c_str() + name.size() - 4, L".tmp") != 0) return false;
+  for (std::size_t i = base.size() + 1; i < name.size() - 4; ++i)
+    if (!((name[i] >= L'0' && name[i] <= L'9') || (name[i] >= L'a' && name[i] <= L'f'))) return false;
+  return true;
+}
+
+ULONGLONG as_number(const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+// A save that was killed leaves its temporary file behind; later saves remove
+// those older than a day (a younger one may be another copy's save under
+// way). Nothing here can fail the save.
+void remove_leftovers(const std::wstring& folder, const std::wstring& base) {
+  WIN32_FIND_DATAW e;
+  if (!may("opendir")) return;
+  const HANDLE d = FindFirstFileW((folder + base + L".*.tmp").c_str(), &e);
+  if (d == INVALID_HANDLE_VALUE) return;
+  FILETIME now_time;
+  GetSystemTimeAsFileTime(&now_time);
+  const ULONGLONG now = as_number(now_time);
+  do {
+    if (!temporary_of(e.cFileName, base)) continue;
+    if (e.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (now - as_number(e.ftLastWriteTime) > LEFTOVER_AGE && may("unlink leftover"))
+      DeleteFileW((folder + e.cFileName).c_str());
+  } while (FindNextFileW(d, &e));
+  FindClose(d);
+}
+
+enum class outcome { done, failed, in_place };
+
+// The new contents in a temporary file of the same folder, flushed to the
+// disk and moved over the old file in one step.
+outcome replace(const found& f, const unsigned char* data, std::size_t length) {
+  const std::wstring folder = folder_of(f.path);
+  const std::wstring base = f.path.substr(folder.size());
+  remove_leftovers(folder, base);
+  // The old file's hidden, system and archive marks go on to the new one.
+  const DWORD kept = f.exists ? f.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)
+                              : FILE_ATTRIBUTE_NORMAL;
+  std::wstring temporary;
+  handle h(INVALID_HANDLE_VALUE);
+  for (int i = 0; !h.ok() && i < NAME_TRIES; ++i) {
+    temporary = folder + base + L"." + random_part() + L".tmp";
+    if (may("open temporary"))
+      h.h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kept ? kept : FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+    if (!h.ok() && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  if (!h.ok()) {
+    // A folder the player may not write, or a full disk: the old file can
+    // still take the same number of bytes over its own.
+    const DWORD e = GetLastError();
+    return f.exists && (out_of_space() || e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT) ? outcome::in_place
+                                                                                               : outcome::failed;
+  }
+  outcome result = write_all(h.h, data, length) && synced(h.h, true) ? outcome::done : outcome::failed;
+  if (result == outcome::failed && f.exists && out_of_space()) result = outcome::in_place;
+  if (result == outcome::done && !h.close()) result = outcome::failed;
+  h.drop();
+  if (result == outcome::done &&
+      (!may("rename") ||
+       !MoveFileExW(temporary.c_str(), f.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+    // A file another program holds open without sharing its deletion
+    // cannot be replaced, but may still be written.
+    const DWORD e = GetLastError();
+    result = f.exists && (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) ? outcome::in_place
+                                                                                     : outcome::failed;
+  }
+  if (result != outcome::done) {
+    const DWORD e = GetLastError();
+    DeleteFileW(temporary.c_str());
+    SetLastError(e);
+  }
+  return result;
+}
+
+// Opens the file as it is and writes over it: the bytes from the start, then
+// (for a file on a disk) the end cut after them, so a full disk cannot leave
+// it emptier than the new contents.
+bool rewrite(const found& f, const unsigned char* data, std::size_t length) {
+  handle h(INVALID_HANDLE_VALUE);
+  if (may("open"))
+    h.h = CreateFileW(f.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      f.exists ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!h.ok()) return false;
+  const bool disk = GetFileType(h.h) == FILE_TYPE_DISK;
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(length);
+  bool ok = write_all(h.h, data, length);
+  ok = ok && (!disk || (may("ftruncate") && SetFilePointerEx(h.h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h.h)));
+  ok = ok && synced(h.h, disk);
+  return ok && h.close();
+}
+
+// The write of update_file, to the file its links lead to.
+bool write_resolved(const found& f, const unsigned char* data, std::size_t length) {
+  if (f.folder) return false;
+  // A file the player made read-only stays as it is.
+  if (f.exists && (!may("access") || (f.attributes & FILE_ATTRIBUTE_READONLY))) return false;
+  if ((!f.exists && !f.dangling) || (f.disk && f.links == 1)) {
+    const outcome o = replace(f, data, length);
+    if (o != outcome::in_place) return o == outcome::done;
+  }
+  return rewrite(f, data, length);
+}
+
+// Reads what the handle gives; a pipe only what it holds now, so nothing waits.
+bool read_handle(HANDLE h, unsigned char* data, std::size_t capacity, std::size_t& length) {
+  length = 0;
+  const DWORD type = GetFileType(h);
+  if (type == FILE_TYPE_CHAR) return true;  // a device: nothing that is there at once
+  while (length < capacity) {
+    DWORD want = static_cast<DWORD>(capacity - length);
+    if (type == FILE_TYPE_PIPE) {
+      DWORD available = 0;
+      if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) return GetLastError() == ERROR_BROKEN_PIPE;
+      if (available == 0) return true;
+      want = std::min(want, available);
+    }
+    DWORD n = 0;
+    if (!ReadFile(h, data + length, want, &n, nullptr)) return GetLastError() == ERROR_BROKEN_PIPE;
+    if (n == 0) return true;
+    length += n;
+  }
+  return true;
+}
+}  // namespace
+
+bool read_file(const char* name, unsigned char* data, std::size_t capacity, std::size_t& length) {
+  // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
+  handle h(CreateFileW(widen(name).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr));
+  if (!h.ok()) return false;
+  return read_handle(h.h, data, capacity, length);
+}
+
+// The file is read and written by its resolved path, so that a copy reaching
+// it through a symbolic link and one reaching it directly take the same lock.
+bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge) {
+  found f;
+  if (!resolve(name, f)) return false;
+  const int lock = lock_file(narrow(f.path));
+  // Looked at again under the lock: another copy's save may have replaced
+  // the file meanwhile.
+  bool ok = resolve(name, f);
+  if (ok) {
+    unsigned char now[SETTLED_MAX];
+    std::size_t now_length = 0;
+    // Only a file on a disk keeps what another copy saved.
+    const bool read = f.exists && f.disk && !f.folder &&
+                      read_file(narrow(f.path).c_str(), now, std::min(length, sizeof now), now_length);
+    merge(read ? now : nullptr, read ? now_length : 0, data);
+    ok = write_resolved(f, data, length);
+  }
+  return unlock_file(lock, ok) && ok;
+}
+
+}  // namespace pastolovina::platform

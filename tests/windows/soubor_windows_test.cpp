@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// The file service on Windows, run under wine: a save that fails or is killed at any of its file calls
+// leaves the old last.cfg or the new one, whole; a hard link is written in place; a read-only file is
+// left alone; another copy's records are kept; the lock waits for another copy and gives up in time;
+// old leftovers go; folders with non-ASCII names work.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fuzz/kontrola.h"
+#include "platform/files.h"
+#include "records/rekordy.h"
+#include "records/soubor.h"
+
+// After the program's headers, whose names some of its macros would take.
+#include <windows.h>
+
+using namespace pastolovina;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string precti(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void zapis(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+std::string obraz() {
+  unsigned char data[DELKACFG];
+  zabal(data);
+  return std::string(reinterpret_cast<char*>(data), DELKACFG);
+}
+
+// Names in the folder but the save lock's file.
+std::set<std::string> soubory(const fs::path& dir) {
+  std::set<std::string> s;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "last.cfg.lock") s.insert(e.path().filename().string());
+  return s;
+}
+
+// The n-th file call of the save (from 1) fails with chyba, or ends the process when zabit.
+int citac = 0, cislo = 0, chyba = 0;
+bool zabit = false;
+std::vector<std::string> volani;
+int zasah(const char* v) {
+  volani.push_back(v);
+  if (++citac != cislo) return 0;
+  if (zabit) TerminateProcess(GetCurrentProcess(), 9);
+  return chyba;
+}
+
+// The file's hard links as the system counts them (the C run-time's stat always says 1).
+DWORD odkazy(const fs::path& p) {
+  const HANDLE h = CreateFileW(p.wstring().c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return ok ? info.nNumberOfLinks : 0;
+}
+
+void novehodnoty() {
+  vychozinastaveni();
+  std::strcpy(pokn, "Nova Jmena");
+  pokt = 42;
+}
+
+enum class druh { sam, sodkazem };
+
+class WindowsSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int n = 0;
+    dir = fs::temp_directory_path() /
+          ("pastolovina-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++n));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    stare = kontrola::vestavene();
+    stare.replace(42, 30, std::string("Stary Drzitel\0stare bajty za nulou", 30));
+    novehodnoty();
+    nove = obraz();
+    platform::file_fault = nullptr;
+  }
+  void TearDown() override {
+    platform::file_fault = nullptr;
+    fs::current_path(fs::temp_directory_path());
+    std::error_code ignored;
+    fs::permissions(dir / "last.cfg", fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove_all(dir, ignored);
+  }
+  // The old file alone, or with a second hard link; this copy loaded it and has its new values.
+  void znovu(druh d) {
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    zapis(dir / "last.cfg", stare);
+    if (d == druh::sodkazem) fs::create_hard_link(dir / "last.cfg", dir / "druhy.cfg");
+    vychozinastaveni();
+    load();
+    novehodnoty();
+  }
+  std::set<std::string> jen(druh d) const {
+    return d == druh::sam ? std::set<std::string>{"last.cfg"} : std::set<std::string>{"druhy.cfg", "last.cfg"};
+  }
+  bool uloz_s(int n, int error, bool kill = false) {
+    citac = 0, cislo = n, chyba = error, zabit = kill;
+    volani.clear();
+    platform::file_fault = zasah;
+    const bool ok = uloz();
+    platform::file_fault = nullptr;
+    return ok;
+  }
+  fs::path dir;
+  std::string stare, nove;
+};
+
+TEST_F(WindowsSave, ReplacesALoneFileAndWritesAHardLinkInPlace) {
+  for (druh d : {druh::sam, druh::sodkazem}) {
+    znovu(d);
+    ASSERT_TRUE(uloz_s(0, 0));
+    EXPECT_EQ(precti(dir / "last.cfg"), nove);
+    EXPECT_EQ(soubory(dir), jen(d));
+    if (d == druh::sodkazem) {
+      EXPECT_EQ(precti(dir / "druhy.cfg"), nove);
+      EXPECT_EQ(odkazy(dir / "last.cfg"), 2u);
+    }
+  }
+  // The lock's file stays beside last.cfg, hidden.
+  const DWORD a = GetFileAttributesW((dir / "last.cfg.lock").wstring().c_str());
+  ASSERT_NE(a, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(a & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_F(WindowsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
+  for (druh d : {druh::sam, druh::sodkazem}) {
+    znovu(d);
+    ASSERT_TRUE(uloz_s(0, 0));
+    const std::vector<std::string> vsechna = volani;
+    ASSERT_GE(vsechna.size(), 5u);
+    for (int chyba_ : {EIO, ENOSPC, EACCES}) {
+      for (std::size_t n = 1; n <= vsechna.size(); ++n) {
+        SCOPED_TRACE("call " + std::to_string(n) + " (" + vsechna[n - 1] + ") failing with " + std::to_string(chyba_) +
+                     (d == druh::sam ? "" : ", a second link"));
+        znovu(d);
+        const bool ok = uloz_s(static_cast<int>(n), chyba_);
+        const std::string ted = precti(dir / "last.cfg");
+        EXPECT_TRUE(ted == stare || ted == nove);
+        if (ok) {
+          EXPECT_EQ(ted, nove);
+        }
+        EXPECT_EQ(soubory(dir), jen(d));  // no temporary file left behind
+        if (d == druh::sodkazem) {
+          EXPECT_EQ(precti(dir / "druhy.cfg"), ted);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(WindowsSave, KilledAtAnyFileCallItLeavesTheOldFileOrTheNewOneWhole) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  znovu(druh::sam);
+  ASSERT_TRUE(uloz_s(0, 0));
+  const std::size_t pocet = volani.size();
+  for (std::size_t n = 1; n <= pocet; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n));
+    znovu(druh::sam);
+    EXPECT_EXIT(uloz_s(static_cast<int>(n), 0, true), ::testing::ExitedWithCode(9), "");
+    const std::string ted = precti(dir / "last.cfg");
+    EXPECT_TRUE(ted == stare || ted == nove);
+  }
+}
+
+TEST_F(WindowsSave, ASymbolicLinkStaysALinkAndTheFileItLeadsToIsWritten) {
+  for (bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file");
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    if (!dangling) zapis(dir / "cil.cfg", stare);
+    // Wine answers success and makes no link to a file; Windows needs the right to make one.
+    if (!CreateSymbolicLinkW((dir / "last.cfg").wstring().c_str(), L"cil.cfg", 0) ||
+        GetFileAttributesW((dir / "last.cfg").wstring().c_str()) == INVALID_FILE_ATTRIBUTES)
+      GTEST_SKIP() << "no symbolic links to files here";
+    vychozinastaveni();
+    if (!dangling) load();
+    novehodnoty();
+    ASSERT_TRUE(uloz_s(0, 0));
+    EXPECT_TRUE(fs::is_symlink(dir / "last.cfg"));
+    EXPECT_EQ(precti(dir / "cil.cfg").size(), static_cast<std::size_t>(DELKACFG));
+    if (!dangling) {
+      EXPECT_EQ(precti(dir / "cil.cfg"), nove);
+    }
+  }
+}
+
+TEST_F(WindowsSave, AReadOnlyFileIsLeftAlone) {
+  znovu(druh::sam);
+  fs::permissions(dir / "last.cfg", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_FALSE(uloz_s(0, 0));
+  EXPECT_EQ(precti(dir / "last.cfg"), stare);
+  EXPECT_EQ(soubory(dir), jen(druh::sam));
+}
+
+TEST_F(WindowsSave, AnotherCopysRecordSavedMeanwhileIsKept) {
+  znovu(druh::sam);
+  // Another copy set a beginner record after this one loaded.
+  std::string jina = stare;
+  jina.replace(42, 30, std::string("Jina Kopie\0", 11) + std::string(19, '\0'));
+  kontrola::nastavcislo(jina, 132, 7);
+  zapis(dir / "last.cfg", jina);
+  ASSERT_TRUE(uloz_s(0, 0));
+  const std::string ted = precti(dir / "last.cfg");
+  EXPECT_EQ(ted.substr(42, 10), "Jina Kopie");
+  EXPECT_EQ(ted.substr(72, 10), "Nova Jmena");
+}
+
+TEST_F(WindowsSave, TheLockWaitsForAnotherCopysSaveAndGivesUpAfterAFewSeconds) {
+  znovu(druh::sam);
+  ASSERT_TRUE(uloz_s(0, 0));  // makes the lock's file
+  const HANDLE h = CreateFileW((dir / "last.cfg.lock").wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  OVERLAPPED at{};
+  ASSERT_TRUE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+  // Let go after half a second: the save waits for that, then goes on.
+  std::thread other([h] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    OVERLAPPED o{};
+    UnlockFileEx(h, 0, 1, 0, &o);
+  });
+  znovu(druh::sam);
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(uloz_s(0, 0));
+  other.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400));
+  EXPECT_EQ(precti(dir / "last.cfg"), nove);
+  // Held for good: the save goes on without it after its few seconds.
+  at = OVERLAPPED{};
+  ASSERT_TRUE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
+  znovu(druh::sam);
+  t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(uloz_s(0, 0));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
+  EXPECT_EQ(precti(dir / "last.cfg"), nove);
+  CloseHandle(h);
+}
+
+TEST_F(WindowsSave, LeftoversAreRemovedOnlyWhenADayOld) {
+  znovu(druh::sam);
+  zapis(dir / "last.cfg.0123456789abcdef.tmp", "old");
+  zapis(dir / "last.cfg.fedcba9876543210.tmp", "young");
+  fs::last_write_time(dir / "last.cfg.0123456789abcdef.tmp", fs::file_time_type::clock::now() - std::chrono::hours(49));
+  ASSERT_TRUE(uloz_s(0, 0));
+  EXPECT_EQ(soubory(dir), (std::set<std::string>{"last.cfg", "last.cfg.fedcba9876543210.tmp"}));
+}
+
+TEST_F(WindowsSave, AFolderWithANonAsciiNameWorksByRelativeAndByFullPath) {
+  const fs::path cesta = dir / fs::path(L"P\u0159ehled \u017elu\u0165ou\u010dk\u00fd");
+  fs::create_directories(cesta);
+  zapis(cesta / "last.cfg", stare);
+  fs::current_path(cesta);
+  vychozinastaveni();
+  load();
+  novehodnoty();
+  ASSERT_TRUE(uloz_s(0, 0));
+  EXPECT_EQ(precti(cesta / "last.cfg"), nove);
+  // The full path, as UTF-8, to the file service itself.
+  const std::u8string plna = (cesta / "druhy.cfg").u8string();
+  unsigned char data[DELKACFG];
+  zabal(data);
+  EXPECT_TRUE(platform::update_file(reinterpret_cast<const char*>(plna.c_str()), data, DELKACFG,
+                                    [](const unsigned char*, std::size_t, unsigned char*) {}));
+  EXPECT_EQ(precti(cesta / "druhy.cfg"), nove);
+  unsigned char zpet[DELKACFG];
+  std::size_t delka = 0;
+  ASSERT_TRUE(platform::read_file(reinterpret_cast<const char*>(plna.c_str()), zpet, DELKACFG, delka));
+  EXPECT_EQ(delka, static_cast<std::size_t>(DELKACFG));
+  // A folder of that name is no file to read.
+  EXPECT_FALSE(platform::read_file(reinterpret_cast<const char*>(cesta.u8string().c_str()), zpet, DELKACFG, delka));
+}
+
+}  // namespace
