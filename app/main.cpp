@@ -20,7 +20,7 @@ namespace {
 // mouse runs before load and must not put the built-in values over last.cfg.
 bool nacteno = false;
 
-// Texts are kept as they always were, slips of spelling included.
+// Kept as the original: Texts are kept as they always were, slips of spelling included.
 void bezmysi() {
   clrscr();
   print("Sorry, ale nenadetekoval jsem krysu(mys).\n");

@@ -13,7 +13,7 @@
 namespace pastolovina {
 
 namespace {
-// Some colours are fixed: the body keeps this one whatever the colour scheme says.
+// Kept as the original: Some colours are fixed: the body keeps this one whatever the colour scheme says.
 constexpr int btext = DARKGRAY;
 constexpr tlacitko ok = {300, 420, 340, 440, 305, 425, "O.K."};
 
@@ -73,8 +73,8 @@ void telo(const textovka& t) {
   }
 }
 
-// The text screens do not wait for the press that chose them to end: that
-// press lies on the menu entry, away from "O.K.".
+// Kept as the original: The text screens do not wait for the press that chose
+// them to end: that press lies on the menu entry, away from "O.K.".
 void ukaz(const textovka& t) {
   boolean stisk = false;
   hidemouse();
@@ -95,7 +95,7 @@ void ukaz(const textovka& t) {
 }
 }  // namespace
 
-// Texts are kept as they always were: two of the headings end with a space.
+// Kept as the original: Texts are kept as they always were: two of the headings end with a space.
 void ph() { ukaz({"Pravidla hry ", 280, pravidla, static_cast<int>(std::size(pravidla)), true}); }
 void oh() { ukaz({"Ovladani hry ", 280, ovladani, static_cast<int>(std::size(ovladani)), false}); }
 void credits() { ukaz({"Credits", 320, podekovani, static_cast<int>(std::size(podekovani)), false}); }
