@@ -16,8 +16,9 @@
 namespace pastolovina {
 
 namespace {
-// The settings are written only when they were read: the exit taken without a
-// mouse runs before load and must not put the built-in values over last.cfg.
+// Changed from the original: No mouse, no save. The settings are written only
+// when they were read: the exit taken without a mouse runs before load and
+// must not put the built-in values over last.cfg.
 bool nacteno = false;
 
 // Kept as the original: Texts are kept as they always were, slips of spelling included.

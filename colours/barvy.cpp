@@ -65,8 +65,9 @@ int najeti(int n, int& x, int& y) {
   hidemouse();
   setcolor(bztext);
   nakresli(p);
-  // Shown once here rather than on every pass of the wait below, so that a
-  // press arriving before the first pass cannot leave the pointer hidden.
+  // Changed from the original: Colours menu pointer. Shown once here rather
+  // than on every pass of the wait below, so that a press arriving before the
+  // first pass cannot leave the pointer hidden.
   showmouse();
   while (nad(p, x, y) && leftbutton() != 1) {
     x = getmousex();

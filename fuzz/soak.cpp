@@ -100,7 +100,12 @@ struct los {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Known faults the scripts can be kept from, one switch each; by default every one is made.
+// Kinds of script that once met a fault, one switch each; by default every one is made. The
+// faults are all mended: a close at any moment (during a name entry, during the farewell, as
+// the last line) runs the exit once and saves whole records, and the clocks and the runner's
+// waits count in 64 bits, so calendar times past 2038 and long waits count on. The suite's
+// runs make every kind; a switch keeps one out again, to tell a new failure from an old one
+// come back. The pairs keep long waits out for a reason of their own (napis_dvojici).
 
 struct vyhnout {
   bool zavreni_jmeno = false;       // close-in-name: a close while a best time's name is typed
@@ -591,7 +596,7 @@ void sum(skript& s, los& r, bool klavesy = true) {
   }
 }
 
-// A close, kept clear of the known faults the run is to avoid: after any farewell has ended,
+// A close, kept clear of the kinds of script the run is to avoid: after any farewell has ended,
 // and never as the script's last line.
 void zavri(skript& s, const vyhnout& v) {
   if (v.zavreni_rozlouceni) s.wait(600);
@@ -1683,8 +1688,8 @@ vysledek_dvojice zahraj_dvojici(const volby& o, const dvojice& d, const fs::path
                "(default 100000) or S seconds, whichever comes first; --seconds alone runs for that\n"
                "long. A run has --timeout seconds of real time (default 60). --keep-going goes on past\n"
                "a failure. --pairs plays two copies at once on one folder and one start file, and\n"
-               "counts the input events of both. --avoid keeps the scripts from known faults,\n"
-               "separated by commas:\n"
+               "counts the input events of both. --avoid keeps the scripts from kinds that once met\n"
+               "faults, all mended now, separated by commas:\n"
                "%s.\n"
                "fuzz/soak builds build-san/ and passes --runner and --out to build-san/soak.\n",
                NAZVY_PORUCH);

@@ -30,8 +30,9 @@ struct kat {
 };
 const kat kategorie_hry[3] = {{8, 8, 10, &zac}, {16, 16, 40, &pok}, {16, 30, 99, &exp}};
 
-// The elapsed time is kept in 16 bits: a game over nine hours long stops its
-// clock at 32767 seconds instead of wrapping round to a negative time.
+// Changed from the original: Long games. The elapsed time is kept in 16 bits:
+// a game over nine hours long stops its clock at 32767 seconds instead of
+// wrapping round to a negative time.
 constexpr std::int32_t nejdelsicas = 32767;
 
 struct stav {

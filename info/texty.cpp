@@ -49,6 +49,8 @@ constexpr radek ovladani[] = {
     {80, 200, "nestane se nic."},
 };
 
+// Changed from the original: Credits. The lines name the tools this port is
+// built with and its team.
 // The role labels are padded to 17 characters so that both names start at x 186;
 // the rights notice keeps within 30 characters so that it ends on the screen.
 constexpr radek podekovani[] = {

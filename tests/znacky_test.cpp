@@ -4,6 +4,7 @@
 // marker and its title, and every such comment in the program names an entry of those files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -86,7 +87,11 @@ std::vector<std::string> znacky(const std::string& text, const std::string& znac
   return v;
 }
 
-bool zacina(const std::string& s, const std::string& zacatek) { return s.rfind(zacatek, 0) == 0; }
+// Whether the comment's text begins with the title as a whole: a longer word does not count.
+bool zacina(const std::string& s, const std::string& titul) {
+  return s.rfind(titul, 0) == 0 &&
+         (s.size() == titul.size() || !std::isalnum(static_cast<unsigned char>(s[titul.size()])));
+}
 
 // The program's files, wherever a marker may stand: all but the documents, the tests and builds.
 std::vector<fs::path> soubory() {
