@@ -16,11 +16,12 @@
 namespace pastolovina {
 
 namespace {
-// The settings are written only when they were read: the exit taken without a
-// mouse runs before load and must not put the built-in values over last.cfg.
+// Changed from the original: No mouse, no save. The settings are written only
+// when they were read: the exit taken without a mouse runs before load and
+// must not put the built-in values over last.cfg.
 bool nacteno = false;
 
-// Texts are kept as they always were, slips of spelling included.
+// Kept as the original: Texts are kept as they always were, slips of spelling included.
 void bezmysi() {
   clrscr();
   print("Sorry, ale nenadetekoval jsem krysu(mys).\n");

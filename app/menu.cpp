@@ -59,8 +59,9 @@ void najeti(int n, int& x, int& y) {
     x = getmousex();
     y = getmousey();
   }
-  // A main menu label turns black after a hover, whatever the scheme; the
-  // screen drew it in the raised edge colour its button left set.
+  // Kept as the original: A main menu label turns black after a hover, whatever
+  // the scheme; the screen drew it in the raised edge colour its button left
+  // set.
   setcolor(BLACK);
   hidemouse();
   popisek(t);
@@ -75,9 +76,9 @@ int menu() {
     if (leftbutton() == 1) {
       int x = getmousex();
       int y = getmousey();
-      // The main menu's column test is made once, before the six buttons:
-      // after a hold x may lie outside the column, and the rows of the
-      // buttons further down are still tested.
+      // Kept as the original: The main menu's column test is made once, before
+      // the six buttons: after a hold x may lie outside the column, and the
+      // rows of the buttons further down are still tested.
       if (zactlx < x && x < kontlx) {
         for (int n = 1; n <= 6; ++n) {
           int v = stisk(n, x, y);

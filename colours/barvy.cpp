@@ -49,10 +49,10 @@ void obrazovka() {
   hidemouse();
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);
-  // A screen that sets no text style inherits the last one: the editors and
-  // the restore dialog set none of their own.
+  // Kept as the original: A screen that sets no text style inherits the last
+  // one: the editors and the restore dialog set none of their own.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  // Texts are kept as they always were: two spaces after "Hra".
+  // Kept as the original: Texts are kept as they always were: two spaces after "Hra".
   nadpis("Hra  \"Pastolovina\" - Nastaveni barev");
   for (const polozka& p : polozky) nakresli(p);
   showmouse();
@@ -65,8 +65,9 @@ int najeti(int n, int& x, int& y) {
   hidemouse();
   setcolor(bztext);
   nakresli(p);
-  // Shown once here rather than on every pass of the wait below, so that a
-  // press arriving before the first pass cannot leave the pointer hidden.
+  // Changed from the original: Colours menu pointer. Shown once here rather
+  // than on every pass of the wait below, so that a press arriving before the
+  // first pass cannot leave the pointer hidden.
   showmouse();
   while (nad(p, x, y) && leftbutton() != 1) {
     x = getmousex();
@@ -85,7 +86,7 @@ int barvymenu() {
   obrazovka();
   std::int16_t vyber = 0;
   while (vyber == 0) {
-    // In the colours menu a press already held, or begun away from every entry, chooses nothing.
+    // Kept as the original: In the colours menu a press already held, or begun away from every entry, chooses nothing.
     if (leftbutton() == 1) continue;
     int x = getmousex();
     int y = getmousey();
@@ -97,8 +98,9 @@ int barvymenu() {
   return vyber;
 }
 
-// The colours menu takes its entry on the press, which is still held as the
-// chosen screen starts: the editors wait for its release, the restore dialog does not.
+// Kept as the original: The colours menu takes its entry on the press, which is still
+// held as the chosen screen starts: the editors wait for its release, the restore
+// dialog does not.
 int barvy() {
   int co = 0;
   while (co != 7) {

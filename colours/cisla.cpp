@@ -56,8 +56,9 @@ void barvycisel() {
   int m[8];
   for (int k = 0; k < 8; ++k) m[k] = *cisla[k];
   boolean konec = false;
-  // The editors meet the held press in their own order: the colours menu
-  // stays on the screen until the press that chose this editor ends.
+  // Kept as the original: The editors meet the held press in their own order:
+  // the colours menu stays on the screen until the press that chose this editor
+  // ends.
   while (leftbutton() == 1) {}
   nakresli(m);
   while (!konec) {

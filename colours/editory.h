@@ -21,8 +21,8 @@ struct trojradek {
   const char* nadpis;
   const char* popisky[4];
   std::int16_t* promenne[3];
-  // Row 4 of the button editors always shows row 1's colour: a fixed swatch,
-  // labelled as the text colour.
+  // Kept as the original: Row 4 of the button editors always shows row 1's
+  // colour: a fixed swatch, labelled as the text colour.
   bool konst;
 };
 // Edits working copies of the three variables and writes them back on "O.K.".

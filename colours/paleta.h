@@ -12,7 +12,8 @@ constexpr int zacpaly = 300;  // top edge of every swatch
 constexpr int sirkapr = 20;   // side of a swatch, outline to outline
 constexpr int mezerax = 15;   // gap between neighbouring outlines
 
-// Swatches 0 to 15. Outlines take the background colour minus one, which
+// Swatches 0 to 15.
+// Kept as the original: Outlines take the background colour minus one, which
 // differs from the background whatever it is (-1 draws as 15).
 void paleta();
 // The colour whose swatch face holds the pointer (read here), 16 for none.
@@ -44,8 +45,9 @@ void takt(int co);
 // A press on row r's "Zmenit" button t. A completed click leaves the button
 // pressed, which marks the active row, and raises the row active before with
 // akt or takt (given as zvedniradek).
-// Sliding off a row's "Zmenit" raises it without changing the active row,
-// even when it was this one: the row then stays active behind a raised button.
+// Kept as the original: Sliding off a row's "Zmenit" raises it without changing
+// the active row, even when it was this one: the row then stays active behind a
+// raised button.
 void vyberradek(const tlacitko& t, int r, int& comenime, int& x, int& y, void (*zvedniradek)(int));
 
 }  // namespace pastolovina

@@ -31,8 +31,8 @@ void nakresli() {
   bar(0, 0, 640, 480);
   nadpis("Barvy - \"barva pozadi\"");
   outtextxy(150, 100, "Barva pozadi: ");
-  // Outlines take the background colour minus one: here the old
-  // background's, whatever is picked.
+  // Kept as the original: Outlines take the background colour minus one: here
+  // the old background's, whatever is picked.
   setcolor(bpozadi - 1);
   rectangle(nahledx1, nahledy1, nahledx2, nahledy2);
   nahledpozadi(bpozadi);
@@ -45,8 +45,9 @@ void nakresli() {
 void barvapozadi() {
   boolean konec = false;
   int mpozadi = bpozadi;
-  // The editors meet the held press in their own order: the colours menu
-  // stays on the screen until the press that chose this editor ends.
+  // Kept as the original: The editors meet the held press in their own order:
+  // the colours menu stays on the screen until the press that chose this editor
+  // ends.
   while (leftbutton() == 1) {}
   nakresli();
   while (!konec) {

@@ -13,7 +13,7 @@
 namespace pastolovina {
 
 namespace {
-// Texts are kept as they always were: this "O.K." starts with a space.
+// Kept as the original: Texts are kept as they always were: this "O.K." starts with a space.
 constexpr tlacitko ano = {220, 160, 280, 180, 225, 165, " O.K."};
 constexpr tlacitko ne = {360, 160, 420, 180, 365, 165, "Zpet"};
 }  // namespace
@@ -22,8 +22,8 @@ void resettodefault() {
   boolean konec = false;
   boolean nastavit = false;
   // Drawn over the colours menu, which stays visible around the panel.
-  // The restore dialog does not wait for the press that chose it: dragged
-  // onto a button and released there, that press answers.
+  // Kept as the original: The restore dialog does not wait for the press that
+  // chose it: dragged onto a button and released there, that press answers.
   hidemouse();
   tlacven(180, 100, 460, 200);
   outtextxy(189, 115, "Opravdu nastavit puvodni barvy?");

@@ -22,8 +22,9 @@ void nakresli(const trojradek& e) {
   hidemouse();
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, 640, 480);
-  // The editors meet the held press in their own order: this one clears the
-  // screen, then the press that chose it in the colours menu ends here without acting.
+  // Kept as the original: The editors meet the held press in their own order: this one
+  // clears the screen, then the press that chose it in the colours menu ends here
+  // without acting.
   while (leftbutton() == 1) {}
   nadpis(e.nadpis);
   for (int r = 1; r <= 4; ++r)
@@ -49,15 +50,16 @@ void upravuj(const trojradek& e) {
   while (!konec) {
     int x, y, barv;
     if (!stisknuto(x, y, barv)) continue;
-    // The palette acts while the press is held: dragging across it previews each colour.
+    // Kept as the original: The palette acts while the press is held: dragging across it previews each colour.
     if (barv != 16) {
       if (comenime != 0) m[comenime - 1] = barv;
       obnov(m[0], m[1], m[2], e.konst);
     }
     for (int r = 1; r <= 3; ++r)
       if (uvnitr(zmenit(r), x, y)) vyberradek(zmenit(r), r, comenime, x, y, akt);
-    // The raised-button editor's "O.K." comes back up in the new colours: it
-    // takes them before it redraws itself raised, where klik would redraw first.
+    // Kept as the original: The raised-button editor's "O.K." comes back up in
+    // the new colours: it takes them before it redraws itself raised, where klik
+    // would redraw first.
     if (uvnitr(ok, x, y)) {
       podrz(ok, x, y);
       if (leftbutton() != 1) {

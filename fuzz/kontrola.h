@@ -5,73 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
-#include <string>
 
+#include "fuzz/usporadani.h"
 #include "game/pole.h"
 #include "records/rekordy.h"
 #include "records/soubor.h"
 
 namespace kontrola {
-
-inline void pridejcislo(std::string& s, int v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-// The file the built-in values make, written out byte by byte from the layout
-// of last.cfg rather than from the program's own table.
-inline std::string vestavene() {
-  std::string s;
-  for (int v : {0, 8, 15, 1, 8, 0, 7, 8, 7, 0, 1, 2, 4, 5, 3, 10, 9, 6, 10, 10, 30}) pridejcislo(s, v);
-  for (int i = 0; i < 3; ++i) {
-    std::string jmeno = "Zorbel Kvapa";
-    jmeno.resize(30, '\0');
-    s += jmeno;
-  }
-  for (int i = 0; i < 3; ++i) pridejcislo(s, 666);
-  return s;
-}
-
-// Where the fields of last.cfg end, in file order: 21 numbers, three names, three times.
-inline constexpr int konce[27] = {2,  4,  6,  8,  10, 12, 14, 16, 18,  20,  22,  24,  26, 28,
-                                  30, 32, 34, 36, 38, 40, 42, 72, 102, 132, 134, 136, 138};
-inline constexpr int SIRKA = 36, VYSKA = 38, MINY = 40;
-inline constexpr int JMENA[3] = {42, 72, 102};
-
-inline int cislo(const std::string& s, int offset) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(s[offset]) | static_cast<unsigned char>(s[offset + 1])
-                                                                               << 8);
-}
-
-inline void nastavcislo(std::string& s, int offset, int v) {
-  s[offset] = static_cast<char>(v & 0xFF);
-  s[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-inline bool deskaplati(int w, int h, int m) {
-  return 1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= m && m <= w * h - 1;
-}
-
-// The file that loading these bytes over the built-in values and saving must
-// give: every field that lies wholly within them, then the mends.
-inline void ocekavane(const unsigned char* data, std::size_t delka, unsigned char o[138]) {
-  static const std::string vychozi = vestavene();
-  std::memcpy(o, vychozi.data(), 138);
-  int zacatek = 0;
-  for (int konec : konce) {
-    if (static_cast<std::size_t>(konec) > delka) break;
-    std::memcpy(o + zacatek, data + zacatek, static_cast<std::size_t>(konec - zacatek));
-    zacatek = konec;
-  }
-  const auto cti = [&](int offset) { return static_cast<std::int16_t>(o[offset] | o[offset + 1] << 8); };
-  if (!deskaplati(cti(SIRKA), cti(VYSKA), cti(MINY))) {
-    for (int offset : {SIRKA, VYSKA, MINY}) o[offset + 1] = 0;
-    o[SIRKA] = 10, o[VYSKA] = 10, o[MINY] = 30;
-  }
-  for (int j : JMENA)
-    if (std::memchr(o + j, 0, 30) == nullptr) o[j + 29] = 0;
-}
 
 inline void vyprazdni(int w, int h) {
   using namespace pastolovina;

@@ -37,6 +37,9 @@
 #include <thread>
 #include <vector>
 
+#include "rozmisteni.h"
+#include "usporadani.h"
+
 extern char** environ;
 
 namespace {
@@ -97,7 +100,12 @@ struct los {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Known faults the scripts can be kept from, one switch each; by default every one is made.
+// Kinds of script that once met a fault, one switch each; by default every one is made. The
+// faults are all mended: a close at any moment (during a name entry, during the farewell, as
+// the last line) runs the exit once and saves whole records, and the clocks and the runner's
+// waits count in 64 bits, so calendar times past 2038 and long waits count on. The suite's
+// runs make every kind; a switch keeps one out again, to tell a new failure from an old one
+// come back. The pairs keep long waits out for a reason of their own (napis_dvojici).
 
 struct vyhnout {
   bool zavreni_jmeno = false;       // close-in-name: a close while a best time's name is typed
@@ -175,15 +183,15 @@ struct skript {
 };
 
 // ---------------------------------------------------------------------------------------------
-// last.cfg at the start: its 138-byte layout, and the kinds of file a player may have.
+// last.cfg at the start: the kinds of file a player may have (its layout: usporadani.h).
 
-constexpr int DELKA = 138;
-constexpr int SIRKA = 36, VYSKA = 38, MINY = 40;
+using kontrola::DELKA, kontrola::SIRKA, kontrola::VYSKA, kontrola::MINY, kontrola::JMENA, kontrola::CASY;
 
 struct kategorie {
   int sirka, vyska, miny, jmeno, cas;  // board, and the offsets of its record's name and time
 };
-constexpr kategorie KATEGORIE[3] = {{8, 8, 10, 42, 132}, {16, 16, 40, 72, 134}, {30, 16, 99, 102, 136}};
+constexpr kategorie KATEGORIE[3] = {
+    {8, 8, 10, JMENA[0], CASY[0]}, {16, 16, 40, JMENA[1], CASY[1]}, {30, 16, 99, JMENA[2], CASY[2]}};
 
 enum class druh { platny, poskozeny, kratky, prazdny, obrovsky, chybi };
 constexpr const char* NAZVY_DRUHU[] = {"valid", "damaged", "short", "empty", "huge", "missing"};
@@ -194,25 +202,7 @@ struct pocatek {
   std::uint64_t velikost = 0;  // the file's size; past the data it is a hole
 };
 
-void cislo(std::string& b, int offset, int v) {
-  b[offset] = static_cast<char>(v & 0xFF);
-  b[offset + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-int precti(const std::string& b, int offset) {
-  return static_cast<unsigned char>(b[offset]) | static_cast<unsigned char>(b[offset + 1]) << 8;
-}
-
-std::string vestavene() {
-  std::string b(DELKA, '\0');
-  const int v[21] = {0, 8, 15, 1, 8, 0, 7, 8, 7, 0, 1, 2, 4, 5, 3, 10, 9, 6, 10, 10, 30};
-  for (int i = 0; i < 21; ++i) cislo(b, 2 * i, v[i]);
-  for (const kategorie& k : KATEGORIE) {
-    std::memcpy(&b[k.jmeno], "Zorbel Kvapa", 12);
-    cislo(b, k.cas, 666);
-  }
-  return b;
-}
+using kontrola::cislo, kontrola::nastavcislo, kontrola::vestavene;
 
 // A name as players type them: letters, digits, Czech letters of code page 852, now and then
 // any byte; bytes after the terminator are left as a careless writer leaves them.
@@ -242,19 +232,19 @@ int cas_rekordu(los& r) {
 std::string platny(los& r) {
   std::string b = vestavene();
   if (r.sance(50))
-    for (int i = 0; i < 18; ++i) cislo(b, 2 * i, static_cast<int>(r.mezi(0, 15)));
+    for (int i = 0; i < 18; ++i) nastavcislo(b, 2 * i, static_cast<int>(r.mezi(0, 15)));
   switch (r.podle({30, 30, 40})) {
     case 0: break;
     case 1: {
       const kategorie& k = KATEGORIE[r.mezi(0, 2)];
-      cislo(b, SIRKA, k.sirka), cislo(b, VYSKA, k.vyska), cislo(b, MINY, k.miny);
+      nastavcislo(b, SIRKA, k.sirka), nastavcislo(b, VYSKA, k.vyska), nastavcislo(b, MINY, k.miny);
       break;
     }
     default: {
       int w = static_cast<int>(r.mezi(1, 40)), h = static_cast<int>(r.mezi(1, 25));
       if (w * h < 2) w = 2;
-      cislo(b, SIRKA, w), cislo(b, VYSKA, h);
-      cislo(b, MINY, static_cast<int>(r.sance(20) ? w * h - 1 : r.mezi(1, w * h - 1)));
+      nastavcislo(b, SIRKA, w), nastavcislo(b, VYSKA, h);
+      nastavcislo(b, MINY, static_cast<int>(r.sance(20) ? w * h - 1 : r.mezi(1, w * h - 1)));
     }
   }
   for (const kategorie& k : KATEGORIE) {
@@ -265,7 +255,7 @@ std::string platny(los& r) {
         for (size_t i = j.find('\0') + 1; i < 30; ++i) j[i] = static_cast<char>(r.mezi(0, 255));
       std::memcpy(&b[k.jmeno], j.data(), 30);
     }
-    if (r.sance(50)) cislo(b, k.cas, cas_rekordu(r));
+    if (r.sance(50)) nastavcislo(b, k.cas, cas_rekordu(r));
   }
   return b;
 }
@@ -276,7 +266,7 @@ std::string poskozeny(los& r) {
   for (int n = static_cast<int>(r.mezi(1, 12)); n > 0; --n) {
     switch (r.podle({40, 30, 15, 15})) {
       case 0: b[r.mezi(0, DELKA - 1)] = static_cast<char>(r.mezi(0, 255)); break;
-      case 1: cislo(b, 2 * static_cast<int>(r.mezi(0, 20)), hodnoty[r.mezi(0, std::size(hodnoty) - 1)]); break;
+      case 1: nastavcislo(b, 2 * static_cast<int>(r.mezi(0, 20)), hodnoty[r.mezi(0, std::size(hodnoty) - 1)]); break;
       case 2: {  // a name without its terminator
         const kategorie& k = KATEGORIE[r.mezi(0, 2)];
         for (int i = 0; i < 30; ++i) b[k.jmeno + i] = static_cast<char>(r.mezi(1, 255));
@@ -284,8 +274,8 @@ std::string poskozeny(los& r) {
       }
       default: {  // a board one past a limit
         const int w = static_cast<int>(r.mezi(1, 40)), h = static_cast<int>(r.mezi(1, 25));
-        cislo(b, SIRKA, r.sance(30) ? 41 : w), cislo(b, VYSKA, r.sance(30) ? 26 : h);
-        cislo(b, MINY, static_cast<int>(r.sance(50) ? w * h : r.mezi(0, 1)));
+        nastavcislo(b, SIRKA, r.sance(30) ? 41 : w), nastavcislo(b, VYSKA, r.sance(30) ? 26 : h);
+        nastavcislo(b, MINY, static_cast<int>(r.sance(50) ? w * h : r.mezi(0, 1)));
       }
     }
   }
@@ -314,27 +304,13 @@ pocatek soubor(los& r) {
   return p;
 }
 
-// Where the fields of last.cfg end, in file order: 21 numbers, three names, three times.
-constexpr int KONCE[27] = {2,  4,  6,  8,  10, 12, 14, 16, 18,  20,  22,  24,  26, 28,
-                           30, 32, 34, 36, 38, 40, 42, 72, 102, 132, 134, 136, 138};
-
 // The 138 bytes the program holds once it has loaded this file: every field that lies wholly
 // within the file over the built-in values, a name without its terminator cut at its last
 // byte, a board outside its limits put back to 10 x 10 with 30 mines.
 std::string nactene(const pocatek& p) {
-  std::string b = vestavene();
-  int zacatek = 0;
-  for (int konec : KONCE) {
-    if (static_cast<size_t>(konec) > p.data.size()) break;
-    std::memcpy(&b[zacatek], &p.data[zacatek], konec - zacatek);
-    zacatek = konec;
-  }
-  for (const kategorie& k : KATEGORIE)
-    if (std::memchr(&b[k.jmeno], 0, 30) == nullptr) b[k.jmeno + 29] = '\0';
-  const int w = static_cast<std::int16_t>(precti(b, SIRKA)), h = static_cast<std::int16_t>(precti(b, VYSKA)),
-            mn = static_cast<std::int16_t>(precti(b, MINY));
-  if (!(1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= mn && mn <= w * h - 1))
-    cislo(b, SIRKA, 10), cislo(b, VYSKA, 10), cislo(b, MINY, 30);
+  std::string b(DELKA, '\0');
+  kontrola::ocekavane(reinterpret_cast<const unsigned char*>(p.data.data()), p.data.size(),
+                      reinterpret_cast<unsigned char*>(b.data()));
   return b;
 }
 
@@ -495,9 +471,8 @@ void deska_ze_souboru(model& m, const pocatek& p) {
   std::string b = vestavene();
   for (int i = 0; i + 1 < static_cast<int>(std::min<size_t>(p.data.size(), DELKA)); i += 2)
     if (i < 42) b[i] = p.data[i], b[i + 1] = p.data[i + 1];
-  const int w = static_cast<std::int16_t>(precti(b, SIRKA)), h = static_cast<std::int16_t>(precti(b, VYSKA)),
-            mn = static_cast<std::int16_t>(precti(b, MINY));
-  if (1 <= w && w <= 40 && 1 <= h && h <= 25 && 1 <= mn && mn <= w * h - 1)
+  const int w = cislo(b, SIRKA), h = cislo(b, VYSKA), mn = cislo(b, MINY);
+  if (kontrola::deskaplati(w, h, mn))
     nastav_desku(m, w, h, mn);
   else
     nastav_desku(m, 10, 10, 30);
@@ -621,7 +596,7 @@ void sum(skript& s, los& r, bool klavesy = true) {
   }
 }
 
-// A close, kept clear of the known faults the run is to avoid: after any farewell has ended,
+// A close, kept clear of the kinds of script the run is to avoid: after any farewell has ended,
 // and never as the script's last line.
 void zavri(skript& s, const vyhnout& v) {
   if (v.zavreni_rozlouceni) s.wait(600);
@@ -788,22 +763,7 @@ void toulka(scenar& c, los& r, const vyhnout& v) {
   }
 }
 
-// The mines of a game started in the calendar second `cas`, laid as the program lays them:
-// its own linear congruential generator seeded with the second's low 16 bits, a column then a
-// row for each try.
-std::vector<std::vector<bool>> miny(std::uint64_t cas, int w, int h, int pocet) {
-  std::uint32_t stav = static_cast<std::uint32_t>(cas & 0xFFFF);
-  auto nahoda = [&](int n) {
-    stav = stav * 1103515245u + 12345u;
-    return static_cast<int>((stav >> 16 & 0x7FFF) * n / 32768);
-  };
-  std::vector<std::vector<bool>> d(w, std::vector<bool>(h, false));
-  for (int k = 0; k < pocet;) {
-    const int i = nahoda(w), j = nahoda(h);
-    if (!d[i][j]) d[i][j] = true, ++k;
-  }
-  return d;
-}
+using kontrola::miny;
 
 constexpr double TIKY = 18.2;
 std::int64_t tiky(std::int64_t us) { return static_cast<std::int64_t>(static_cast<double>(us) * TIKY / 1e6); }
@@ -829,8 +789,9 @@ void rekord(scenar& c, los& r, const vyhnout& v, const pocatek* dany = nullptr, 
       c.soubor.d = druh::platny;
       c.soubor.data = platny(r);
       if (cesta_k_hre == 0)
-        cislo(c.soubor.data, SIRKA, k.sirka), cislo(c.soubor.data, VYSKA, k.vyska), cislo(c.soubor.data, MINY, k.miny);
-      cislo(c.soubor.data, k.cas, cas_rekordu(r));
+        nastavcislo(c.soubor.data, SIRKA, k.sirka), nastavcislo(c.soubor.data, VYSKA, k.vyska),
+            nastavcislo(c.soubor.data, MINY, k.miny);
+      nastavcislo(c.soubor.data, k.cas, cas_rekordu(r));
       c.soubor.velikost = DELKA;
     }
   }
@@ -911,7 +872,7 @@ void rekord(scenar& c, los& r, const vyhnout& v, const pocatek* dany = nullptr, 
     if (zbyva == 0) break;
   }
   const int odhad = static_cast<int>(static_cast<double>(tiky(vyhra) - tiky(start)) / TIKY);
-  const int stary = precti(puvodni, k.cas);
+  const int stary = cislo(puvodni, k.cas);
   // Checked only when the old time is clearly beaten or clearly not, two seconds either way.
   const bool novy = stary > odhad + 2;
   c.o.rekord = novy || stary + 2 < odhad;
@@ -1035,7 +996,7 @@ pocatek spolecny(los& r) {
       p.data = platny(r);
       if (r.sance(30)) {
         const kategorie& k = KATEGORIE[r.mezi(0, 2)];
-        cislo(p.data, SIRKA, k.sirka), cislo(p.data, VYSKA, k.vyska), cislo(p.data, MINY, k.miny);
+        nastavcislo(p.data, SIRKA, k.sirka), nastavcislo(p.data, VYSKA, k.vyska), nastavcislo(p.data, MINY, k.miny);
       }
       p.velikost = DELKA;
       break;
@@ -1341,14 +1302,14 @@ std::optional<std::string> konecne(const fs::path& cfg, const pocatek& soubor, c
 std::string posud_hru(const ocekavani& o, const std::string& d) {
   if (o.kategorie < 0) return "";
   const kategorie& k = KATEGORIE[o.kategorie];
-  if (precti(d, SIRKA) != k.sirka || precti(d, VYSKA) != k.vyska || precti(d, MINY) != k.miny)
-    return "the board saved as " + std::to_string(precti(d, SIRKA)) + " x " + std::to_string(precti(d, VYSKA)) +
-           " with " + std::to_string(precti(d, MINY)) + " mines, expected the chosen " + std::to_string(k.sirka) +
+  if (cislo(d, SIRKA) != k.sirka || cislo(d, VYSKA) != k.vyska || cislo(d, MINY) != k.miny)
+    return "the board saved as " + std::to_string(cislo(d, SIRKA)) + " x " + std::to_string(cislo(d, VYSKA)) +
+           " with " + std::to_string(cislo(d, MINY)) + " mines, expected the chosen " + std::to_string(k.sirka) +
            " x " + std::to_string(k.vyska) + " with " + std::to_string(k.miny);
   if (!o.rekord) return "";
   const bool nove = o.novy && o.ukonceno;
   const std::string jm = d.substr(o.jmeno, 30);
-  const int cas = precti(d, o.cas);
+  const int cas = cislo(d, o.cas);
   if (nove && (jm != o.bajty || cas < o.odhad - o.odchylka || cas > o.odhad + o.odchylka))
     return "best time saved as " + std::to_string(cas) + " [" + hex(jm) + "], expected " + std::to_string(o.odhad) +
            (o.odchylka ? " (a second either way)" : "") + " [" + hex(o.bajty) + "]";
@@ -1459,7 +1420,7 @@ std::string posud_dvojici(const dvojice& d, const beh (&b)[2], const fs::path& s
     auto deska = [](int w, int h, int m) {
       return std::to_string(w) + " x " + std::to_string(h) + " with " + std::to_string(m) + " mines";
     };
-    const std::string je = deska(precti(k_, SIRKA), precti(k_, VYSKA), precti(k_, MINY));
+    const std::string je = deska(cislo(k_, SIRKA), cislo(k_, VYSKA), cislo(k_, MINY));
     bool sedi = false;
     std::string zvolene;
     for (int i : desky) {
@@ -1499,10 +1460,9 @@ std::string posud_dvojici(const dvojice& d, const beh (&b)[2], const fs::path& s
     f.rekordy += rekordu[ki];
     if (rekordu[ki] == 2) ++f.spolecne;
     if (nejiste) continue;
-    if (!jisty)
-      kand.push_back({{start.substr(k.jmeno, 30), precti(start, k.cas)}, 0, false, false, "the start file's"});
+    if (!jisty) kand.push_back({{start.substr(k.jmeno, 30), cislo(start, k.cas)}, 0, false, false, "the start file's"});
     if (nulovani) kand.push_back({{"Zorbel Kvapa", 666}, 0, true, false, "a reset's"});
-    const zaznam je{k_.substr(k.jmeno, 30), precti(k_, k.cas)};
+    const zaznam je{k_.substr(k.jmeno, 30), cislo(k_, k.cas)};
     bool sedi = false;
     for (const kandidat& c : kand) {
       bool tento = c.nulovani ? je.jmeno.compare(0, 13, std::string("Zorbel Kvapa\0", 13)) == 0 && je.cas == 666
@@ -1728,8 +1688,8 @@ vysledek_dvojice zahraj_dvojici(const volby& o, const dvojice& d, const fs::path
                "(default 100000) or S seconds, whichever comes first; --seconds alone runs for that\n"
                "long. A run has --timeout seconds of real time (default 60). --keep-going goes on past\n"
                "a failure. --pairs plays two copies at once on one folder and one start file, and\n"
-               "counts the input events of both. --avoid keeps the scripts from known faults,\n"
-               "separated by commas:\n"
+               "counts the input events of both. --avoid keeps the scripts from kinds that once met\n"
+               "faults, all mended now, separated by commas:\n"
                "%s.\n"
                "fuzz/soak builds build-san/ and passes --runner and --out to build-san/soak.\n",
                NAZVY_PORUCH);

@@ -36,8 +36,8 @@ struct rekord {
   char* jmeno;
 };
 
-// A label drawn right after a button takes its right and bottom edge colour:
-// the texts take the colour the raised panel leaves set.
+// Kept as the original: A label drawn right after a button takes its right and
+// bottom edge colour: the texts take the colour the raised panel leaves set.
 void panel(const char* nadpis, const radek* radky, int pocet) {
   tlacven(panelx1, panely1, panelx2, panely2);
   outtextxy(nadpisx, nadpisy, nadpis);
@@ -47,7 +47,7 @@ void panel(const char* nadpis, const radek* radky, int pocet) {
   showmouse();
 }
 
-// An end dialog's button released over itself stays drawn pressed: the next screen clears it.
+// Kept as the original: An end dialog's button released over itself stays drawn pressed: the next screen clears it.
 bool vybran(const tlacitko& t, int& x, int& y) {
   if (!uvnitr(t, x, y)) return false;
   podrz(t, x, y);
@@ -102,7 +102,7 @@ int kkonec() {
   return volba();
 }
 
-// The rank is the same after every win, whatever the time.
+// Kept as the original: The rank is the same after every win, whatever the time.
 int vyhrano() {
   static constexpr radek radky[] = {{210, 30, "Dosahl si hodnosti NIC"}};
   novyrekord();

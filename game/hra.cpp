@@ -30,8 +30,9 @@ struct kat {
 };
 const kat kategorie_hry[3] = {{8, 8, 10, &zac}, {16, 16, 40, &pok}, {16, 30, 99, &exp}};
 
-// The elapsed time is kept in 16 bits: a game over nine hours long stops its
-// clock at 32767 seconds instead of wrapping round to a negative time.
+// Changed from the original: Long games. The elapsed time is kept in 16 bits:
+// a game over nine hours long stops its clock at 32767 seconds instead of
+// wrapping round to a negative time.
 constexpr std::int32_t nejdelsicas = 32767;
 
 struct stav {
@@ -65,8 +66,8 @@ void pripravhru(stav& s) {
   showmouse();
 }
 
-// The first second may end one tick early: the clock counts whole ticks
-// from the one in progress when the game was set up.
+// Kept as the original: The first second may end one tick early: the clock
+// counts whole ticks from the one in progress when the game was set up.
 void hlidejcas(const stav& s) {
   // The timer wraps round every 2^32 ticks; the ticks of the game are the
   // difference modulo 2^32, right for any game shorter than seven years.
@@ -81,8 +82,9 @@ void hlidejcas(const stav& s) {
 
 // While the left button is held on the board, the cell under the pointer
 // looks pressed; it pops up when the pointer moves to another cell or the
-// button is let go. The right button joining a held left uncovers at once:
-// leftbutton no longer sees the left button held alone.
+// button is let go.
+// Kept as the original: The right button joining a held left uncovers at
+// once: leftbutton no longer sees the left button held alone.
 void podrzbunku(int& x, int& y, int& kx, int& ky) {
   while (leftbutton() == 1 && napoli(kx, ky)) {
     cti(x, y, kx, ky);
@@ -98,7 +100,7 @@ void podrzbunku(int& x, int& y, int& kx, int& ky) {
   }
 }
 
-// Uncovering a mine leaves the pointer hidden: the lost dialog shows it again.
+// Kept as the original: Uncovering a mine leaves the pointer hidden: the lost dialog shows it again.
 void odkryj(stav& s, int kx, int ky) {
   hidemouse();
   pole[kx][ky].odkryto = true;
@@ -131,8 +133,9 @@ void levetlacitko(stav& s) {
     stiskkonce(s);
 }
 
-// Right clicks go flag, "?", flag: the "?" is an ordinary covered cell with
-// a blue mark; one change per press. An uncovered cell keeps its flag for good.
+// Kept as the original: Right clicks go flag, "?", flag: the "?" is an ordinary
+// covered cell with a blue mark; one change per press. An uncovered cell keeps
+// its flag for good.
 void pravetlacitko() {
   if (rightbutton() != 1) return;
   int x, y, kx, ky;
@@ -176,7 +179,7 @@ void zarad() {
 void vzm() {
   setcolor(WHITE);
   const int n = vpocetmin - kolikoznaceno();
-  // More flags than mines leave the mines read-out as it was.
+  // Kept as the original: More flags than mines leave the mines read-out as it was.
   if (n < 0) return;
   setfillstyle(SOLID_FILL, bpozadi);
   bar(0, 0, zbyvabarx2, zbyvabary2);

@@ -15,8 +15,9 @@ void bunkadov(int x, int y);
 // Digit d (1 to 8) on an uncovered cell in that digit's colour; 0 draws nothing.
 void cislice(int x, int y, int d);
 // The pointer's column and row.
-// A pointer just left of or above the board maps to column or row 0: the
-// division truncates toward zero, so less than one cell off still counts.
+// Kept as the original: A pointer just left of or above the board maps to
+// column or row 0: the division truncates toward zero, so less than one cell
+// off still counts.
 int bunkapodx(int px);
 int bunkapody(int py);
 

@@ -48,8 +48,8 @@ void praporek(int x, int y) {
   floodfill(x + w / 3 + 2, y + h / 5 + 2, BLACK);
 }
 
-// The mine's formulas mix the cell's width and height as they always have;
-// with square cells the picture comes out symmetric.
+// Kept as the original: The mine's formulas mix the cell's width and height as
+// they always have; with square cells the picture comes out symmetric.
 void min(int x, int y) {
   const int w = sirkatlac, h = vyskatlac;
   setcolor(BLACK);

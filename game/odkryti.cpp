@@ -11,8 +11,9 @@ namespace {
 constexpr int poradi[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 }  // namespace
 
-// A neighbour is opened whatever it holds: next to a cell that no mine
-// touches there is no mine, and a flag there is uncovered but stays counted.
+// Kept as the original: A neighbour is opened whatever it holds: next to a cell
+// that no mine touches there is no mine, and a flag there is uncovered but
+// stays counted.
 void kryj(int x, int y) {
   for (const auto& s : poradi) {
     const int n = x + s[0], m = y + s[1];

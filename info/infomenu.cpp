@@ -11,7 +11,7 @@
 namespace pastolovina {
 
 namespace {
-// Some colours are fixed: passive and lit entries keep these whatever the colour scheme says.
+// Kept as the original: Some colours are fixed: passive and lit entries keep these whatever the colour scheme says.
 constexpr int bpasivni = DARKGRAY, bsvitici = WHITE;
 constexpr int zacx = 100;    // x of every entry's text
 constexpr int podtrhx = 90;  // where every underline starts
@@ -58,8 +58,8 @@ void obrazovka() {
 
 int infomenu() {
   std::int16_t vyber = 0;
-  // A screen that sets no text style inherits the last one: the three text
-  // screens draw in this style and set none of their own.
+  // Kept as the original: A screen that sets no text style inherits the last
+  // one: the three text screens draw in this style and set none of their own.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   // The press that chose this menu, or the text screen's last entry, ends first.
   while (leftbutton() == 1) {}
@@ -72,8 +72,9 @@ int infomenu() {
       const polozka& p = polozky[n - 1];
       if (!nad(p, x, y)) continue;
       prekresli(p, bsvitici);
-      // An information menu entry is chosen on the press: a button already
-      // held when the pointer slides onto the entry chooses it at once.
+      // Kept as the original: An information menu entry is chosen on the press:
+      // a button already held when the pointer slides onto the entry chooses it
+      // at once.
       while (vyber == 0 && nad(p, x, y)) {
         x = getmousex();
         y = getmousey();

@@ -13,7 +13,7 @@
 namespace pastolovina {
 
 namespace {
-// Some colours are fixed: the body keeps this one whatever the colour scheme says.
+// Kept as the original: Some colours are fixed: the body keeps this one whatever the colour scheme says.
 constexpr int btext = DARKGRAY;
 constexpr tlacitko ok = {300, 420, 340, 440, 305, 425, "O.K."};
 
@@ -49,6 +49,8 @@ constexpr radek ovladani[] = {
     {80, 200, "nestane se nic."},
 };
 
+// Changed from the original: Credits. The lines name the tools this port is
+// built with and its team.
 // The role labels are padded to 17 characters so that both names start at x 186;
 // the rights notice keeps within 30 characters so that it ends on the screen.
 constexpr radek podekovani[] = {
@@ -73,8 +75,8 @@ void telo(const textovka& t) {
   }
 }
 
-// The text screens do not wait for the press that chose them to end: that
-// press lies on the menu entry, away from "O.K.".
+// Kept as the original: The text screens do not wait for the press that chose
+// them to end: that press lies on the menu entry, away from "O.K.".
 void ukaz(const textovka& t) {
   boolean stisk = false;
   hidemouse();
@@ -95,7 +97,7 @@ void ukaz(const textovka& t) {
 }
 }  // namespace
 
-// Texts are kept as they always were: two of the headings end with a space.
+// Kept as the original: Texts are kept as they always were: two of the headings end with a space.
 void ph() { ukaz({"Pravidla hry ", 280, pravidla, static_cast<int>(std::size(pravidla)), true}); }
 void oh() { ukaz({"Ovladani hry ", 280, ovladani, static_cast<int>(std::size(ovladani)), false}); }
 void credits() { ukaz({"Credits", 320, podekovani, static_cast<int>(std::size(podekovani)), false}); }

@@ -195,6 +195,9 @@ outcome take_over(int fd, const struct stat* old) {
   return outcome::done;
 }
 
+// Changed from the original: Safe save. The new contents go to a temporary
+// file beside the old one, which replaces it by a rename only once they are
+// written and synced, where the original emptied the file and wrote into it.
 outcome replace(const std::string& path, const struct stat* old, const unsigned char* data, std::size_t length) {
   const std::string folder = folder_of(path);
   const std::string base = path.substr(folder.size());

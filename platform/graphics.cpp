@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The picture and its drawing calls, shared by both back ends: pixel-exact, clipped, no allocation.
+// The picture and its drawing calls, shared by the three back ends (window, headless runner, page): pixel-exact,
+// clipped, no allocation.
 #include "graphics.h"
 
 #include <algorithm>
@@ -177,6 +178,8 @@ int draw_text(int x, int y, const char* text) {
 
 }  // namespace
 
+// Changed from the original: No screen. A screen that cannot be opened ends
+// the process with one line and status 1, where graphics errors went unexamined.
 void initgraph(int* driver, int* mode, const char*) {
   std::string reason;
   if (!platform::backend_open(reason)) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The mouse driver's state, shared by both back ends: visibility counter, ranges, position and buttons.
+// The mouse driver's state, shared by the three back ends (window, headless runner, page): visibility counter,
+// ranges, position and buttons.
 #include "mouse_driver.h"
 
 #include <algorithm>

@@ -45,9 +45,12 @@ void nakresli() {
   const radek radky[3] = {
       {200, "Zacatecnik", zacn, &zact}, {230, "Pokrocily", pokn, &pokt}, {260, "Expert", expn, &expt}};
   for (const radek& r : radky) {
-    // A name is shown up to its terminator, and never beyond its 30 bytes.
+    // Changed from the original: Names without a terminator. A name is shown
+    // up to its terminator, and never beyond its 30 bytes.
     char jmeno[DELKAJMENA + 1] = {};
     std::memcpy(jmeno, r.jmeno, DELKAJMENA);
+    // Changed from the original: Times above 32767 print as the unsigned
+    // numbers they are.
     char cas[10];
     std::snprintf(cas, sizeof cas, "%d", static_cast<int>(*r.cas));
     outtextxy(sloupec1x, r.y, r.kategorie);
@@ -73,8 +76,9 @@ int volba() {
 }
 }  // namespace
 
-// After a reset the screen starts afresh with the reset records; "O.K."
-// there goes back to the menu, as from the first showing.
+// Changed from the original: Best times, "Vynulovat". After a reset the
+// screen starts afresh with the reset records, where it used to call itself;
+// "O.K." there goes back to the menu, as from the first showing.
 void besttimes() {
   for (;;) {
     nakresli();

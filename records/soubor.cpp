@@ -99,6 +99,7 @@ void vychozinastaveni() {
   nuluj();
 }
 
+// Changed from the original: Damaged values are mended as they are loaded.
 void opravhodnoty() {
   // The board is a fixed 50 x 50 array and mine placement needs a free cell:
   // a board the settings screen could not have made is not taken in part.
@@ -137,6 +138,8 @@ void zabal(unsigned char data[DELKACFG]) {
   }
 }
 
+// Changed from the original: The merge. A save puts this copy's changes onto
+// what the file holds, where the original wrote its whole picture over it.
 void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKACFG]) {
   if (mazaklad && ted != nullptr && delka >= static_cast<std::size_t>(DELKACFG)) {
     for (const polozka& p : polozky)
@@ -175,6 +178,8 @@ void prevezmi(const unsigned char* ted, std::size_t delka) {
   rozbal(data, DELKACFG);
 }
 
+// Changed from the original: When the settings are saved. Not only at the
+// exit: each change that becomes final is saved at once, when there is one.
 void ulozzmeny() {
   unsigned char data[DELKACFG];
   zabal(data);
@@ -204,7 +209,8 @@ void save() {
   print("Saving ...");
   if (!uloz()) {
     print("Nelze zapisovat na disk, informace se neukladaji ...");
-    // The settings are lost: the process says so to whoever started it.
+    // Changed from the original: A failed save ends with status 1. The
+    // settings are lost: the process says so to whoever started it.
     exit(1);
   }
   clrscr();

@@ -20,8 +20,9 @@ constexpr int nadpisx = 250, nadpisy = 1;
 constexpr int maxsirka = 40, maxvyska = 25;
 constexpr int prvniopakovani = 250, dalsiopakovani = 60;  // milliseconds
 
-// The value column between the "-" and "+" buttons. Some colours are fixed:
-// each value is black, with a cyan copy two pixels right of and below it.
+// The value column between the "-" and "+" buttons.
+// Kept as the original: Some colours are fixed: each value is black, with a
+// cyan copy two pixels right of and below it.
 constexpr int hodx1 = 501, hody1 = 250, hodx2 = 539, hody2 = 350;
 constexpr int hodx = 508, minyy = 255, sirkay = 295, vyskay = 335;
 constexpr int posun = 2;
@@ -104,8 +105,8 @@ void nakresli() {
       if (t != nullptr) tlacven(t->x1, t->y1, t->x2, t->y2);
   }
   tlacven(hotovo.x1, hotovo.y1, hotovo.x2, hotovo.y2);
-  // A label drawn right after a button takes its right and bottom edge colour:
-  // here the one the last button left set.
+  // Kept as the original: A label drawn right after a button takes its right
+  // and bottom edge colour: here the one the last button left set.
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   for (const radek& r : radky)
     for (const tlacitko* t : r.tlacitka)
@@ -124,9 +125,9 @@ void udelej(const krok& k) { *k.hodnota = static_cast<std::int16_t>(*k.hodnota +
 
 // The first step comes with the press, the first repeat after 250 ms and
 // the next ones every 60 ms.
-// A click wholly inside a stepper's 250 ms pause is not seen: the button is
+// Kept as the original: A click wholly inside a stepper's 250 ms pause is not seen: the button is
 // read only once the pause is over.
-// The repeat during which the pointer leaves the button still makes its step:
+// Kept as the original: The repeat during which the pointer leaves the button still makes its step:
 // the position is read at the start of a repeat and tested before the next.
 void krokuj(const krok& k, int& x, int& y) {
   hidemouse();

@@ -32,8 +32,9 @@ void nakresli() {
   setcolor(bnadpis);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   outtextxy(nadpisx, nadpisy, "Nova hra");
-  // Some colours are fixed: the rows are black whatever the scheme. Without
-  // the stroked font the graphics fall back to the 8 x 8 font at the same places.
+  // Kept as the original: Some colours are fixed: the rows are black whatever the
+  // scheme. Without the stroked font the graphics fall back to the 8 x 8 font at
+  // the same places.
   settextstyle(COMPLEX_FONT, HORIZ_DIR, 1);
   setcolor(BLACK);
   text sp, vp, pm;
@@ -52,8 +53,8 @@ void nakresli() {
   tlacven(tlok.x1, tlok.y1, tlok.x2, tlok.y2);
   tlacven(tlzpet.x1, tlzpet.y1, tlzpet.x2, tlzpet.y2);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  // A label drawn right after a button takes its right and bottom edge colour:
-  // both labels take the one the last button left set.
+  // Kept as the original: A label drawn right after a button takes its right
+  // and bottom edge colour: both labels take the one the last button left set.
   outtextxy(tlok.lx, tlok.ly, tlok.text);
   outtextxy(tlzpet.lx, tlzpet.ly, tlzpet.text);
   showmouse();
@@ -68,8 +69,9 @@ int vioh() {
     if (leftbutton() != 1) continue;
     int x = getmousex();
     int y = getmousey();
-    // A press dragged onto a button tested later in the same pass chooses it:
-    // "Zpet" is tested on the position read last, which a hold on "O.K." may have moved onto it.
+    // Kept as the original: A press dragged onto a button tested later in the same pass chooses
+    // it: "Zpet" is tested on the position read last, which a hold on "O.K." may have moved onto
+    // it.
     if (uvnitr(tlok, x, y) && klik(tlok, x, y)) vyber = 1;
     if (uvnitr(tlzpet, x, y) && klik(tlzpet, x, y)) vyber = 2;
   }

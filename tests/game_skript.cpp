@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-#include "fuzz/kontrola.h"
-#include "game/pole.h"
-#include "platform/clock.h"
+#include "fuzz/rozmisteni.h"
+#include "fuzz/usporadani.h"
 #include "platform/graphics.h"
 
 namespace testy {
@@ -33,10 +32,7 @@ std::string cfg(const nastaveni& n) {
 
 std::string jmeno(const std::string& c, int offset) { return c.size() >= 138 ? c.substr(offset, 30) : ""; }
 
-int cislo(const std::string& c, int offset) {
-  if (c.size() < 138) return -1;
-  return static_cast<unsigned char>(c[offset]) | static_cast<unsigned char>(c[offset + 1]) << 8;
-}
+int cislo(const std::string& c, int offset) { return c.size() < kontrola::DELKA ? -1 : kontrola::cislo(c, offset); }
 
 int deska::pocet(int x, int y) const {
   int n = 0;
@@ -54,20 +50,7 @@ bool deska::najdi(int p, int& x, int& y) const {
 }
 
 deska rozlozeni(long cas, int sirka, int vyska, int miny) {
-  using namespace pastolovina;
-  const auto s = vsirkapole, v = vvyskapole, m = vpocetmin;
-  vsirkapole = static_cast<std::int16_t>(sirka);
-  vvyskapole = static_cast<std::int16_t>(vyska);
-  vpocetmin = static_cast<std::int16_t>(miny);
-  vycisti();
-  pastolovina::srand(static_cast<std::uint16_t>(cas));
-  rozmisti();
-  deska d{sirka, vyska, std::vector<std::vector<bool>>(sirka, std::vector<bool>(vyska))};
-  for (int x = 0; x < sirka; ++x)
-    for (int y = 0; y < vyska; ++y) d.mina[x][y] = pole[x][y].mina == true;
-  vycisti();
-  vsirkapole = s, vvyskapole = v, vpocetmin = m;
-  return d;
+  return {sirka, vyska, kontrola::miny(static_cast<std::uint64_t>(cas), sirka, vyska, miny)};
 }
 
 std::string dohry() { return klik(300, 45) + klik(270, 290); }

@@ -18,9 +18,11 @@ struct nastaveni {
 std::string cfg(const nastaveni& n);
 // The 30 name bytes at offset 42 (beginner), 72 or 102 of a saved last.cfg.
 std::string jmeno(const std::string& cfgbytes, int offset);
+// The number at offset, signed or unsigned as the field is; -1 for a file shorter than the layout.
 int cislo(const std::string& cfgbytes, int offset);
 
-// The mines of a game that starts while the calendar time is `cas` seconds.
+// The mines of a game that starts while the calendar time is `cas` seconds, as the
+// description of the placement lays them (fuzz/rozmisteni.h), not as the program does.
 struct deska {
   int sirka, vyska;
   std::vector<std::vector<bool>> mina;  // [x][y]

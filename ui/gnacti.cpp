@@ -13,10 +13,10 @@ constexpr int DRZI = 29;  // characters the 30-byte name keeps before its termin
 constexpr int ZNAK = 8;   // width of a character cell
 }  // namespace
 
-// There is no way to cancel a name entry: every other code, Escape and the
-// 0 of a function key among them, is stored and drawn as it comes.
-// Keys typed during a game become the start of a later name: nothing
-// empties the keyboard buffer, so the field reads the keys waiting there first.
+// Kept as the original: There is no way to cancel a name entry: every other code,
+// Escape and the 0 of a function key among them, is stored and drawn as it comes.
+// Kept as the original: Keys typed during a game become the start of a later name:
+// nothing empties the keyboard buffer, so the field reads the keys waiting there first.
 void gnacti(int x, int y, int maxchar, int pozcol, char* kam) {
   setcolor(LIGHTGRAY);
   int ma = 0;

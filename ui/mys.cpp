@@ -14,8 +14,8 @@ void hidemouse() { mouse_driver::hide(); }
 int getmousex() { return mouse_driver::read().x; }
 int getmousey() { return mouse_driver::read().y; }
 
-// A button held together with another counts as not held: the tests
-// compare the low byte of the word for equality.
+// Kept as the original: A button held together with another counts as not held:
+// the tests compare the low byte of the word for equality.
 int leftbutton() {
   a.tlacitka = mouse_driver::read().buttons;
   return static_cast<std::int8_t>(a.tlacitka & 0xFF) == 1 ? 1 : 0;

@@ -6,7 +6,7 @@ namespace pastolovina {
 
 // Raised and pressed button; both corners belong to the frame. Each leaves the
 // fill in the face colour and the drawing colour in the right/bottom edge colour.
-// A label drawn right after a button takes its right and bottom edge colour.
+// Kept as the original: A label drawn right after a button takes its right and bottom edge colour.
 void tlacven(int x, int y, int x1, int y1);
 void tlacdov(int x, int y, int x1, int y1);
 // Sets xok, yok so that the board sits in the middle of the screen.
@@ -33,8 +33,8 @@ void zamackni(const tlacitko& t);
 // The press-and-release protocol: draws the button pressed, follows the
 // pointer while the left button stays held strictly inside (x, y end as the
 // position read last), and leaves the button drawn pressed.
-// A press dragged onto a button tested later in the same pass chooses it:
-// the screens test their next buttons on that last position.
+// Kept as the original: A press dragged onto a button tested later in the same
+// pass chooses it: the screens test their next buttons on that last position.
 void podrz(const tlacitko& t, int& x, int& y);
 // The whole protocol: podrz, then the button raised again; true when the
 // left button was released over it.
