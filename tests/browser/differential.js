@@ -261,7 +261,7 @@ async function compare(browser, url, name, text, {ends = false, diffDir} = {}) {
   const dir = h.runHeadless(runnerScript(p));
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({width: 1000, height: 800, deviceScaleFactor: 1});
+  await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
   const differences = [];
