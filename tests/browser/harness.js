@@ -65,9 +65,23 @@ async function serve(prefix = '/games/pastolovina/', site = SITE) {
 async function launch(extraArgs = [], prefs = null) {
   return FIREFOX_ENGINE ? launchFirefox(prefs) : launchChromium(extraArgs, prefs);
 }
+// Firefox saves downloads into a folder of the browser's own, without asking.
 async function launchFirefox(prefs) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-firefox-downloads-'));
   const browser = await puppeteer.launch({browser: 'firefox', executablePath: FIREFOX, headless: true,
-                                          defaultViewport: null, extraPrefsFirefox: prefs || {}});
+                                          defaultViewport: null, extraPrefsFirefox: {
+                                            'browser.download.folderList': 2,
+                                            'browser.download.dir': downloads,
+                                            'browser.download.useDownloadDir': true,
+                                            'browser.download.always_ask_before_handling_new_types': false,
+                                            'browser.download.start_downloads_in_tmp_dir': false,
+                                            ...(prefs || {})}});
+  browser.downloads = downloads;
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(downloads, {recursive: true, force: true});
+  };
   return browser;
 }
 async function launchChromium(extraArgs, prefs) {
@@ -92,11 +106,29 @@ async function launchChromium(extraArgs, prefs) {
 
 // A page of the given CSS size at device pixel ratio 1; the default size shows the
 // picture at one CSS pixel per picture pixel.
-async function newPage(browser, width = 800, height = 600, scaleFactor = 1) {
+async function newPage(browser, width = 800, height = 640, scaleFactor = 1) {
   const page = await browser.newPage();
   await page.setViewport({width, height, deviceScaleFactor: scaleFactor});
   page.on('pageerror', e => { page.errors = (page.errors || []).concat(String(e)); });
   return page;
+}
+
+// Clicks the selector and returns the bytes of the last.cfg the page had the browser save.
+async function download(page, selector) {
+  let dir;
+  if (FIREFOX_ENGINE) {
+    dir = page.browser().downloads;
+    fs.rmSync(path.join(dir, 'last.cfg'), {force: true});
+  } else {
+    dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-download-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+  }
+  await page.click(selector);
+  const file = path.join(dir, 'last.cfg');
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise(r => setTimeout(r, 50));
+  for (let i = 0; i < 40 && fs.existsSync(file + '.part'); ++i) await new Promise(r => setTimeout(r, 50));
+  return fs.readFileSync(file);
 }
 
 // The canvas as colour numbers, row by row; -1 for a pixel outside the VGA palette.
@@ -258,6 +290,6 @@ function differences(a, b) {
   return {count: n, first};
 }
 
-module.exports = {ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, canvasColours, settle,
+module.exports = {ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, download, canvasColours, settle,
                   runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout,
                   TEXT_FONT, textScreen};
