@@ -638,6 +638,8 @@ Module.web = (function () {
     ended: () => ended,
     stats,
     fit,
+    shown: () => viewport.shown(),
+    zoom: () => Module.zoom.state(),
     // With ?clock=manual: the clock, and whether the program sleeps waiting for input
     // or a timer, with no input queued, no yield and no save under way.
     manualClock,
