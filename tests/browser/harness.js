@@ -33,11 +33,13 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 // Serves the site folder under a sub-path (relative URLs must work anywhere),
 // gzip-compressed when the browser asks for it, as a static host would.
 // Records the bytes each response put on the wire, and every address asked for in order.
-async function serve(prefix = '/games/pastolovina/', site = SITE) {
+// site may be a function giving the folder at each request (a deployment swaps it).
+async function serve(prefix = '/games/pastolovina/', folder = SITE) {
   const sent = {}, asked = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     asked.push(url.pathname);
+    const site = typeof folder === 'function' ? folder() : folder;
     if (!url.pathname.startsWith(prefix)) { res.writeHead(404, {'Content-Type': 'text/plain'}); res.end('not found'); return; }
     let name = url.pathname.slice(prefix.length) || 'index.html';
     const file = path.join(site, path.normalize(name));
