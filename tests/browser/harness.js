@@ -195,7 +195,9 @@ function pngColours(file) {
 }
 
 // Waits until the page has presented and nothing changed for quietMs since the call.
+// The one-file page starts its program only once it has unpacked it.
 async function settle(page, quietMs = 150, timeoutMs = 10000) {
+  await page.waitForFunction(() => document.getElementById('screen')?.pastolovina, {timeout: timeoutMs});
   await page.evaluate(() => {
     window.__seenPresents = document.getElementById('screen').pastolovina.stats.presents;
     window.__since = performance.now();
