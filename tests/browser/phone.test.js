@@ -3,7 +3,8 @@
 // scrolling, the note to turn the phone, and the fingers: a tap uncovers, a held touch
 // flags, two fingers zoom and a tap on the zoomed picture lands on the cell under it, and
 // a double tap with two fingers or the "zoom out" button zooms back out. Touch screens
-// are Chromium's device emulation; in Firefox the sizes are checked without touch.
+// are Chromium's device emulation; Firefox, which has none, gets the same sizes and the
+// same fingers through WebDriver BiDi's touch actions on its desktop page.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -64,9 +65,19 @@ test('on a phone the picture fills its room by the rule, nothing scrolls, and up
   }
 });
 
-// ---- Fingers, in CSS pixels of the viewport, through the DevTools protocol: every
-// event carries all the fingers on the screen.
-function fingers(cdp) {
+// ---- Fingers, in CSS pixels of the viewport. Through the DevTools protocol every event
+// carries all the fingers on the screen; through WebDriver BiDi each finger is a touch
+// source of its own, moved one after the other.
+async function fingers(page) {
+  if (h.FIREFOX_ENGINE) {
+    let down = [];
+    return {
+      async put(points) { for (const [x, y] of points) down.push(await page.touchscreen.touchStart(x, y)); },
+      async move(points) { for (let i = 0; i < points.length; ++i) await down[i].move(...points[i]); },
+      async lift() { for (const d of down) await d.end(); down = []; },
+    };
+  }
+  const cdp = await page.createCDPSession();
   const down = new Map();
   const send = type => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: [...down.values()].map(([x, y], id) => ({x, y, id, radiusX: 1, radiusY: 1, force: 1}))});
@@ -92,8 +103,7 @@ async function onScreen(page, x, y) {
   return [frame.left + zoom.x + zoom.zoom * (x + 0.5) * k, frame.top + zoom.y + zoom.zoom * (y + 0.5) * k];
 }
 
-test('fingers on a phone: a tap, a held touch and a tap on the zoomed picture act on their cells',
-     {skip: h.chromiumOnly('touch screens are the DevTools protocol\'s device emulation')}, async () => {
+test('fingers on a phone: a tap, a held touch and a tap on the zoomed picture act on their cells', async () => {
   const layout = h.mineLayout();
   const isMine = (i, j) => layout.mines.some(([a, b]) => a === i && b === j);
   const safe = [];
@@ -122,8 +132,7 @@ test('fingers on a phone: a tap, a held touch and a tap on the zoomed picture ac
   };
   for (const phone of PHONES) {
     await withPhone(phone, `?time=${layout.time}`, async page => {
-      const cdp = await page.createCDPSession();
-      const hand = fingers(cdp);
+      const hand = await fingers(page);
       const tap = async (x, y) => {
         await hand.put([await onScreen(page, x, y)]);
         await hand.lift();
@@ -167,8 +176,11 @@ test('fingers on a phone: a tap, a held touch and a tap on the zoomed picture ac
       for (let d = 30; d <= 60; d += 10) await hand.move([[cx - d, cy], [cx + d, cy]]);
       await hand.lift();
       assert.ok((await page.evaluate(() => document.getElementById('screen').pastolovina.zoom())).zoom > 1);
-      assert.strictEqual(await page.$eval('#unzoom', b => getComputedStyle(b).display !== 'none' && !b.disabled), true);
-      await page.click('#unzoom');
+      // Firefox's desktop page has no coarse pointer, so the button stays folded away there.
+      assert.strictEqual(await page.$eval('#unzoom', b => getComputedStyle(b).display !== 'none' && !b.disabled),
+                         !h.FIREFOX_ENGINE);
+      if (h.FIREFOX_ENGINE) await page.$eval('#unzoom', b => b.click());
+      else await page.click('#unzoom');
       assert.strictEqual((await page.evaluate(() => document.getElementById('screen').pastolovina.zoom())).zoom, 1,
                          `${phone.name}: the button`);
     });
