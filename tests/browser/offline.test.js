@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page as a web app: its manifest and icons (both browsers), and in Chromium, whose
-// DevTools protocol turns the network off and reports installability, the service
-// worker: it controls the page after the first visit, the game opens and plays with the
-// network gone, Chromium finds the page installable, and a new build's files are what
-// one reload shows.
+// The page as a web app: its manifest and icons; the service worker: it controls the page
+// after the first visit, the game opens and plays with the network gone, and a new
+// build's files are what one reload shows; and Chromium finds the page installable
+// (Page.getInstallabilityErrors, Chromium only). Chromium's network is turned off through
+// the DevTools protocol, for the page and its worker; Firefox's, which WebDriver BiDi
+// cannot turn off, by closing the server, so that every connection is refused.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -81,9 +82,10 @@ test('the page links a web app manifest with its name, icons, standalone display
   }
 });
 
-// The network off for the page and for its service worker, as DevTools turns it off.
-async function offline(browser, page, off) {
-  const conditions = {offline: off, latency: 0, downloadThroughput: -1, uploadThroughput: -1};
+// The network off for the page and for its service worker.
+async function offline(browser, page, server) {
+  if (h.FIREFOX_ENGINE) { await server.close(); return; }
+  const conditions = {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1};
   const sessions = [await page.createCDPSession()];
   for (const target of browser.targets())
     if (target.type() === 'service_worker') sessions.push(await target.createCDPSession());
@@ -109,8 +111,7 @@ async function menuAfterMessage(page, what) {
   assert.strictEqual(d.count, 0, `${what}: the menu, ${d.count} pixels differ, first ${JSON.stringify(d.first)}`);
 }
 
-test('after one visit the service worker keeps the page: it opens and plays with the network off',
-     {skip: h.chromiumOnly('the network is turned off through the DevTools protocol')}, async () => {
+test('after one visit the service worker keeps the page: it opens and plays with the network off', async () => {
   const server = await h.serve();
   const browser = await h.launch();
   try {
@@ -120,9 +121,9 @@ test('after one visit the service worker keeps the page: it opens and plays with
     const caches = await controlled(page);
     assert.strictEqual(caches.length, 1, `one build kept: ${caches}`);
     const asked = server.asked.length;
-    await offline(browser, page, true);
+    await offline(browser, page, server);
     await page.reload();
-    assert.strictEqual(await page.evaluate(() => navigator.onLine), false);
+    if (!h.FIREFOX_ENGINE) assert.strictEqual(await page.evaluate(() => navigator.onLine), false);
     await menuAfterMessage(page, 'offline');
     assert.deepStrictEqual(server.asked.slice(asked), [], 'nothing reached the server');
     // And it plays: Nova hra opens the new-game dialog as the runner's does.
@@ -170,8 +171,7 @@ function newBuild(site) {
   return dir;
 }
 
-test('a new build\'s files are what one reload shows, and the old build\'s are dropped',
-     {skip: h.chromiumOnly('the network is turned off through the DevTools protocol')}, async () => {
+test('a new build\'s files are what one reload shows, and the old build\'s are dropped', async () => {
   const old = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-site-'));
   for (const f of fs.readdirSync(h.SITE)) fs.copyFileSync(path.join(h.SITE, f), path.join(old, f));
   const next = newBuild(h.SITE);
@@ -191,7 +191,7 @@ test('a new build\'s files are what one reload shows, and the old build\'s are d
     await page.waitForFunction(old => caches.keys().then(k => k.length === 1 && k[0] !== old), {timeout: 10000},
                                before[0]);
     // Offline, the kept files are the new build's.
-    await offline(browser, page, true);
+    await offline(browser, page, server);
     await page.reload();
     assert.strictEqual(await page.title(), 'Pastolovina (new build)', 'offline after the new build');
     await menuAfterMessage(page, 'the new build offline');
