@@ -12,7 +12,7 @@ Module.viewport = (function () {
   'use strict';
   const W = 640, H = 480;
   const CRISP_SHARE = 0.75;   // a whole factor this share of the largest fit or more is used
-  const MAX_DRAWN = 8;        // the second canvas's largest factor (5120 x 3840)
+  const MAX_DRAWN = 4;        // the second canvas's largest factor: 2560 x 1920, 20 MB
 
   const canvas = Module.canvas;
   const doc = canvas.ownerDocument;
@@ -82,6 +82,6 @@ Module.viewport = (function () {
     // Called by zoom.js when two fingers change the zoom.
     zoomed(z) { zoom = z; redraw(); },
     // Read by the tests.
-    shown: () => Object.assign({zoom, drawn: drawnFactor()}, shown),
+    shown: () => Object.assign({}, shown, {zoom, drawn: drawnFactor()}),
   };
 })();

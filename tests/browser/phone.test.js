@@ -156,6 +156,11 @@ test('fingers on a phone: a tap, a held touch and a tap on the zoomed picture ac
       await h.settle(page, 80);
       const zoom = await page.evaluate(() => document.getElementById('screen').pastolovina.zoom());
       assert.ok(zoom.zoom > 3, `${phone.name}: zoomed ${zoom.zoom}`);
+      // Zoomed, the picture is drawn at the next whole factor up (at most 4) and scaled down.
+      const shown = await page.evaluate(() => document.getElementById('screen').pastolovina.shown());
+      const view = await page.$eval('#view', v => [v.hidden, v.width, getComputedStyle(v).imageRendering]);
+      const drawn = Math.min(4, Math.ceil(shown.factor * zoom.zoom));
+      assert.deepStrictEqual([shown.drawn, ...view], [drawn, false, 640 * drawn, 'auto'], `${phone.name}: the zoomed picture`);
       assert.strictEqual(differing(await h.canvasColours(page), before).count, 0, `${phone.name}: the zoom plays nothing`);
       const cellPx = await page.$eval('#frame', (f, W) => f.getBoundingClientRect().width / W, h.W);
       const [zx, zy] = await onScreen(page, ...h.cell(...second));
