@@ -498,6 +498,9 @@ Module.web = (function () {
   // The program runs here, not at a later task.
   function saveNow() {
     if (!live()) return;
+    // Firefox ESR 153 lost the store made further down in this handler of a tab being
+    // closed, about one close in three, unless the handler read the storage first.
+    readStored();
     if (!Module._web_entry_under_way() && !lockWaiting) {
       callProgram(() => Module._web_save_settings());
       return;
