@@ -4,7 +4,8 @@
 // and puts the program into it: pastolovina.js and pastolovina.wasm, each gzip-compressed
 // and written in a base-85 alphabet that HTML leaves alone inside a data <script>, with a
 // loader that unpacks them (DecompressionStream) and hands the module its wasm bytes. The
-// manifest, the service worker and the icon file are left out; the icon is inlined.
+// manifest and the service worker are left out; the icon and any other script the page
+// names (a file beside index.html) are inlined.
 // Usage: make_single INDEX.html PROGRAM.js PROGRAM.wasm ICON.png OUT.html
 #include <zlib.h>
 
@@ -78,6 +79,30 @@ std::string base64(const std::string& bytes) {
   return out;
 }
 
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Every <script src="NAME"></script> left becomes the script itself; "</script" inside
+// it is written "<\/script", which means the same in JavaScript's strings and patterns.
+void inline_scripts(std::string& page, const std::string& folder) {
+  const std::string open = "<script src=\"", close = "\"></script>";
+  for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at)) {
+    const std::size_t end = page.find(close, at + open.size());
+    if (end == std::string::npos) throw std::runtime_error("a <script src= without its end");
+    const std::string name = page.substr(at + open.size(), end - at - open.size());
+    if (name.empty() || name.find('/') != std::string::npos || name.find(':') != std::string::npos)
+      throw std::runtime_error("a script not beside index.html: " + name);
+    std::string code = read_file((folder + "/" + name).c_str());
+    for (std::size_t i = code.find("</script"); i != std::string::npos; i = code.find("</script", i + 2))
+      code.replace(i, 2, "<\\/");
+    const std::string script = "<script>\n" + code + "\n</script>";
+    page.replace(at, end + close.size() - at, script);
+    at += script.size();
+  }
+}
+
 void replace(std::string& text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
   if (at == std::string::npos) throw std::runtime_error("index.html has no " + from);
@@ -128,6 +153,7 @@ int main(int argc, char** argv) {
     replace(page, "<script src=\"offline.js\"></script>\n", "");
     replace(page, "href=\"icon-192.png\"", "href=\"data:image/png;base64," + base64(icon) + "\"");
     replace(page, "<script src=\"pastolovina.js\"></script>", loader(js, wasm));
+    inline_scripts(page, folder_of(argv[1]));
     std::ofstream out(argv[5], std::ios::binary);
     out << page;
     if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[5]);
