@@ -3,7 +3,7 @@
 # Sets up a fresh Debian machine, builds everything and runs every test: the unit and
 # screen tests, the window tests under a private Xvfb server, the install tests (the
 # install rules and the Debian package), a minute of fuzzing, the soak (one copy, then
-# two at once), the Windows build under wine, and the web page in Chromium.
+# two at once), the Windows build under wine, and the web page in Chromium and Firefox ESR.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-debian-tests
@@ -30,7 +30,8 @@ fuzz/soak --pairs --events 500000 --seed 1
 scripts/build-windows > /dev/null
 PASTOLOVINA_REQUIRE_WINDOWS=1 ctest --test-dir build-windows/game --output-on-failure -j2 -L windows
 
-# The web page, built with emscripten and played in Debian's Chromium.
+# The web page, built with emscripten and played in Debian's Chromium and Firefox ESR, each
+# test file in each browser, four at a time.
 scripts/build-web > /dev/null
 (cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-PASTOLOVINA_REQUIRE_BROWSER=1 ctest --test-dir build --output-on-failure -L browser
+PASTOLOVINA_REQUIRE_BROWSER=1 ctest --test-dir build --output-on-failure -j4 -L browser

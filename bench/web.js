@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Benchmarks of the web page in Debian's Chromium, not tests: page load, transfer size, the
-// main thread idle and with the pointer moving, and input-to-present latency; each figure
-// beside the same measurement of a bare canvas page that only listens for events.
+// one-file page's size, the main thread idle and with the pointer moving, and
+// input-to-present latency; each figure beside the same measurement of a bare canvas page
+// that only listens for events.
 // Run through bench/web, which builds the page and installs puppeteer-core first.
 'use strict';
 const fs = require('node:fs');
@@ -117,6 +118,12 @@ async function main() {
                 `(goal < 500 ms); bare canvas page ${fmt(median(bareLoads))} ms`);
     console.log(`transfer of pastolovina.js + .wasm, gzip: ${fmt(wire / 1024)} KB (goal < 300 KB); ` +
                 `bare canvas page ${fmt((site.sent['index.html'] || 0) / 1024)} KB in all`);
+    // The one-file page against the three files a host sends gzip-compressed.
+    const gz = f => require('node:zlib').gzipSync(fs.readFileSync(path.join(h.SITE, f)), {level: 9}).length;
+    const three = gz('index.html') + gz('pastolovina.js') + gz('pastolovina.wasm');
+    const single = fs.statSync(path.join(path.dirname(h.SITE), 'single', 'pastolovina.html')).size;
+    console.log(`one-file page single/pastolovina.html: ${fmt(single / 1024)} KB, ${fmt(single / three, 2)} times ` +
+                `the ${fmt(three / 1024)} KB of index.html, .js and .wasm gzip-compressed (goal <= 1.4)`);
     for (const [moving, over] of [[false, false], [true, false], [true, true]]) {
       const p = await busy(browser, url, false, moving, over), b = await busy(browser, bareUrl, true, moving, over);
       const what = !moving ? 'idle in the menu, pointer still'

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's half of the browser back end, linked in front of the program: the canvas and
 // its presents, the pointer, touch and keys, the PC text screen, and last.cfg in the
-// browser's storage. The program reaches it through the calls in page.cpp.
+// browser's storage. The program reaches it through the calls in page.cpp. The picture's
+// size on the page is viewport.js's, the two fingers' zoom zoom.js's.
 Module.web = (function () {
   'use strict';
   const W = 640, H = 480;
@@ -84,7 +85,7 @@ Module.web = (function () {
   let graphics = false, pointerVisible = false;
   let frameRequested = false;
   let ended = false, leaving = false;
-  let scale = 1;
+  const viewport = Module.viewport;
   // Read by the tests and the benchmark: presents made, when the first picture of
   // graphics mode was shown, and how long each input took to reach the screen.
   // A latency runs from the input event's own time stamp to the present after it.
@@ -180,6 +181,7 @@ Module.web = (function () {
       ctx.putImageData(image, 0, 0);
     }
     shownGraphics = graphics;
+    viewport.presented();
     damaged = [];
     wholePicture = false;
     updateCursor();
@@ -195,7 +197,7 @@ Module.web = (function () {
     stats.programPresents++;
   }
 
-  // ---- Scale: the largest whole factor of device pixels that fits, at least 1.
+  // ---- The game's arrow as the pointer, at the picture's whole scale nearest its fit.
   let cursors = {};
   function arrowCursor(k) {
     const c = document.createElement('canvas');
@@ -215,6 +217,7 @@ Module.web = (function () {
       if (!pointerVisible || !arrow.length) wanted = 'none';
       else {
         const dpr = window.devicePixelRatio || 1;
+        const scale = viewport.cursorScale();
         const key = scale + '@' + dpr;
         if (!cursors[key]) {
           const url = arrowCursor(scale);
@@ -232,16 +235,10 @@ Module.web = (function () {
     }
   }
   function fit() {
-    const stage = canvas.parentElement;
-    const dpr = window.devicePixelRatio || 1;
-    const room = stage.getBoundingClientRect();
-    scale = Math.max(1, Math.floor(Math.min(room.width * dpr / W, room.height * dpr / H)));
-    canvas.style.width = (W * scale / dpr) + 'px';
-    canvas.style.height = (H * scale / dpr) + 'px';
-    canvas.dataset.scale = scale;
+    viewport.fit();
     updateCursor();
   }
-  window.addEventListener('resize', fit);
+  viewport.onFit(updateCursor);
 
   // ---- Input: a queue the program takes from at its polls; an event wakes a sleep at once.
   const queue = [];
@@ -358,7 +355,7 @@ Module.web = (function () {
                     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61,
                     F4: 62, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68};
   function toggleFullscreen() {
-    const stage = canvas.parentElement;
+    const stage = viewport.stage;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
@@ -501,6 +498,9 @@ Module.web = (function () {
   // The program runs here, not at a later task.
   function saveNow() {
     if (!live()) return;
+    // Firefox ESR 153 lost the store made further down in this handler of a tab being
+    // closed, about one close in three, unless the handler read the storage first.
+    readStored();
     if (!Module._web_entry_under_way() && !lockWaiting) {
       callProgram(() => Module._web_save_settings());
       return;
@@ -641,6 +641,8 @@ Module.web = (function () {
     ended: () => ended,
     stats,
     fit,
+    shown: () => viewport.shown(),
+    zoom: () => Module.zoom.state(),
     // With ?clock=manual: the clock, and whether the program sleeps waiting for input
     // or a timer, with no input queued, no yield and no save under way.
     manualClock,

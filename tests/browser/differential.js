@@ -236,6 +236,7 @@ async function play(page, cdp, step, pointer, origin) {
       for (const code of codes) {
         const k = browserKey(code);
         if (k.named) await page.keyboard.press(k.named);
+        else if (!cdp) await page.keyboard.press(k.text);  // WebDriver BiDi takes any character
         else {
           await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key: k.text, text: k.text, unmodifiedText: k.text});
           await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: k.text});
@@ -261,7 +262,7 @@ async function compare(browser, url, name, text, {ends = false, diffDir} = {}) {
   const dir = h.runHeadless(runnerScript(p));
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({width: 1000, height: 800, deviceScaleFactor: 1});
+  await page.setViewport({width: 800, height: 640, deviceScaleFactor: 1});
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
   const differences = [];
@@ -270,7 +271,7 @@ async function compare(browser, url, name, text, {ends = false, diffDir} = {}) {
     await page.goto(url + query);
     await page.waitForFunction(() => document.getElementById('screen').pastolovina.asleep(), {timeout: 20000});
     await countInputs(page);
-    const cdp = await page.createCDPSession();
+    const cdp = h.FIREFOX_ENGINE ? null : await page.createCDPSession();
     const origin = await page.$eval('#screen', c => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
     const scale = await page.$eval('#screen', c => c.dataset.scale);
     if (scale !== '1') throw new Error(`the picture is scaled by ${scale}`);

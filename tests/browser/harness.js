@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Shared by the browser tests and the page benchmark: a static server for build-web/site,
-// Debian's Chromium through puppeteer-core, and the page's canvas as colour numbers.
+// Debian's Chromium or Firefox ESR through puppeteer-core (PASTOLOVINA_BROWSER=chromium or
+// firefox, Chromium when unset), and the page's canvas as colour numbers.
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
@@ -14,20 +15,31 @@ const ROOT = path.resolve(__dirname, '..', '..');
 const SITE = process.env.PASTOLOVINA_SITE || path.join(ROOT, 'build-web', 'site');
 const HEADLESS = process.env.PASTOLOVINA_HEADLESS || path.join(ROOT, 'build', 'pastolovina-headless');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const ENGINE = process.env.PASTOLOVINA_BROWSER || 'chromium';
+if (ENGINE !== 'chromium' && ENGINE !== 'firefox') throw new Error(`PASTOLOVINA_BROWSER=${ENGINE}: chromium or firefox`);
+const FIREFOX_ENGINE = ENGINE === 'firefox';
+// For a test (or a case) that needs the DevTools protocol or a Chromium-only feature:
+// the reason it is skipped in Firefox, or false in Chromium.
+const chromiumOnly = why => (FIREFOX_ENGINE ? `Chromium only: ${why}` : false);
 const W = 640, H = 480;
 
 const VGA = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
              0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
 
 // Serves the site folder under a sub-path (relative URLs must work anywhere),
 // gzip-compressed when the browser asks for it, as a static host would.
-// Records the bytes each response put on the wire.
-async function serve(prefix = '/games/pastolovina/', site = SITE) {
-  const sent = {};
+// Records the bytes each response put on the wire, and every address asked for in order.
+// site may be a function giving the folder at each request (a deployment swaps it).
+async function serve(prefix = '/games/pastolovina/', folder = SITE) {
+  const sent = {}, asked = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
+    asked.push(url.pathname);
+    const site = typeof folder === 'function' ? folder() : folder;
     if (!url.pathname.startsWith(prefix)) { res.writeHead(404, {'Content-Type': 'text/plain'}); res.end('not found'); return; }
     let name = url.pathname.slice(prefix.length) || 'index.html';
     const file = path.join(site, path.normalize(name));
@@ -47,11 +59,34 @@ async function serve(prefix = '/games/pastolovina/', site = SITE) {
   });
   await new Promise(r => server.listen(0, '127.0.0.1', r));
   const url = `http://127.0.0.1:${server.address().port}${prefix}`;
-  return {url, sent, close: () => new Promise(r => { server.closeAllConnections(); server.close(r); })};
+  return {url, sent, asked, close: () => new Promise(r => { server.closeAllConnections(); server.close(r); })};
 }
 
-// prefs, when given, are the profile's preferences at start (a content setting, say).
+// prefs, when given, are the profile's preferences at start: Chromium's Preferences file
+// (a content setting, say), or Firefox's about:config preferences.
 async function launch(extraArgs = [], prefs = null) {
+  return FIREFOX_ENGINE ? launchFirefox(prefs) : launchChromium(extraArgs, prefs);
+}
+// Firefox saves downloads into a folder of the browser's own, without asking.
+async function launchFirefox(prefs) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-firefox-downloads-'));
+  const browser = await puppeteer.launch({browser: 'firefox', executablePath: FIREFOX, headless: true,
+                                          defaultViewport: null, extraPrefsFirefox: {
+                                            'browser.download.folderList': 2,
+                                            'browser.download.dir': downloads,
+                                            'browser.download.useDownloadDir': true,
+                                            'browser.download.always_ask_before_handling_new_types': false,
+                                            'browser.download.start_downloads_in_tmp_dir': false,
+                                            ...(prefs || {})}});
+  browser.downloads = downloads;
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(downloads, {recursive: true, force: true});
+  };
+  return browser;
+}
+async function launchChromium(extraArgs, prefs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-chromium-'));
   if (prefs) {
     fs.mkdirSync(path.join(profile, 'Default'));
@@ -71,12 +106,31 @@ async function launch(extraArgs = [], prefs = null) {
   return browser;
 }
 
-// A page of the given CSS size at device pixel ratio 1.
-async function newPage(browser, width = 1000, height = 800, scaleFactor = 1) {
+// A page of the given CSS size at device pixel ratio 1; the default size shows the
+// picture at one CSS pixel per picture pixel.
+async function newPage(browser, width = 800, height = 640, scaleFactor = 1) {
   const page = await browser.newPage();
   await page.setViewport({width, height, deviceScaleFactor: scaleFactor});
   page.on('pageerror', e => { page.errors = (page.errors || []).concat(String(e)); });
   return page;
+}
+
+// Clicks the selector and returns the bytes of the last.cfg the page had the browser save.
+async function download(page, selector) {
+  let dir;
+  if (FIREFOX_ENGINE) {
+    dir = page.browser().downloads;
+    fs.rmSync(path.join(dir, 'last.cfg'), {force: true});
+  } else {
+    dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-download-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+  }
+  await page.click(selector);
+  const file = path.join(dir, 'last.cfg');
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise(r => setTimeout(r, 50));
+  for (let i = 0; i < 40 && fs.existsSync(file + '.part'); ++i) await new Promise(r => setTimeout(r, 50));
+  return fs.readFileSync(file);
 }
 
 // The canvas as colour numbers, row by row; -1 for a pixel outside the VGA palette.
@@ -141,7 +195,9 @@ function pngColours(file) {
 }
 
 // Waits until the page has presented and nothing changed for quietMs since the call.
+// The one-file page starts its program only once it has unpacked it.
 async function settle(page, quietMs = 150, timeoutMs = 10000) {
+  await page.waitForFunction(() => document.getElementById('screen')?.pastolovina, {timeout: timeoutMs});
   await page.evaluate(() => {
     window.__seenPresents = document.getElementById('screen').pastolovina.stats.presents;
     window.__since = performance.now();
@@ -238,6 +294,6 @@ function differences(a, b) {
   return {count: n, first};
 }
 
-module.exports = {ROOT, SITE, HEADLESS, W, H, VGA, serve, launch, newPage, canvasColours, settle,
+module.exports = {ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, download, canvasColours, settle,
                   runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout,
                   TEXT_FONT, textScreen};

@@ -11,8 +11,8 @@ async function withPage(options, body) {
   const server = await h.serve();
   const browser = await h.launch();
   try {
-    const page = await h.newPage(browser, options.width || 1000, options.height || 800, options.dpr || 1);
-    if (options.touch) await page.setViewport({width: 1000, height: 800, deviceScaleFactor: 1, hasTouch: true});
+    const page = await h.newPage(browser, options.width, options.height, options.dpr);
+    if (options.touch) await page.setViewport({width: 800, height: 640, deviceScaleFactor: 1, hasTouch: true});
     await page.goto(server.url + (options.query || ''));
     await h.settle(page);
     await body(page);
@@ -78,7 +78,9 @@ test('a press on the picture released outside the page is seen as released', asy
     await h.settle(page);
     await page.mouse.move(...await onPicture(page, 300, 45));
     await page.mouse.down();
-    await page.mouse.move(999, 0);  // beyond the canvas, top right: clamped to (639, 0)
+    // Beyond the canvas, top right: clamped to (639, 0). WebDriver moves only within the
+    // viewport, so in Firefox it is the viewport's last pixel.
+    await page.mouse.move(h.FIREFOX_ENGINE ? page.viewport().width - 1 : 999, 0);
     await page.mouse.up();
     await page.mouse.move(...await onPicture(page, 300, 45));
     await h.settle(page);
@@ -86,36 +88,83 @@ test('a press on the picture released outside the page is seen as released', asy
   });
 });
 
-test('the picture takes the largest whole scale of device pixels and maps the pointer through it',
+// The rule for a room of CSS pixels: a whole factor of device pixels where it fills at
+// least three quarters of the largest fit, else the largest fit drawn at the next whole
+// factor up.
+function expectedShow(roomWidth, roomHeight, dpr) {
+  const fit = Math.min(roomWidth * dpr / h.W, roomHeight * dpr / h.H);
+  const whole = Math.floor(fit + 1e-9);
+  return whole >= 1 && whole >= 0.75 * fit ? {mode: 'crisp', factor: whole, drawn: whole}
+                                          : {mode: 'sharp', factor: fit, drawn: Math.max(1, Math.ceil(fit - 1e-9))};
+}
+
+// What the page shows: the room, the picture's box in device pixels, the canvases.
+function shownOnPage() {
+  const screen = document.getElementById('screen'), view = document.getElementById('view');
+  const room = document.getElementById('stage').getBoundingClientRect(), box = screen.getBoundingClientRect();
+  const dpr = devicePixelRatio, doc = document.scrollingElement;
+  return {room: [room.width, room.height], dpr, width: box.width * dpr, height: box.height * dpr,
+          mode: screen.dataset.mode, scale: Number(screen.dataset.scale),
+          scrolls: doc.scrollWidth > innerWidth || doc.scrollHeight > innerHeight,
+          rendering: getComputedStyle(screen).imageRendering, viewShown: !view.hidden,
+          viewSize: [view.width, view.height], viewRendering: getComputedStyle(view).imageRendering,
+          viewBox: (b => [b.width * dpr, b.height * dpr])(view.getBoundingClientRect())};
+}
+
+// The second canvas holds the picture at a whole factor: every picture pixel a square of
+// k x k equal pixels, the colour of the program's own pixel.
+async function viewIsWhole(page, k) {
+  return page.evaluate(k => {
+    const screen = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const view = document.getElementById('view').getContext('2d').getImageData(0, 0, 640 * k, 480 * k).data;
+    let bad = 0;
+    for (let y = 0; y < 480 * k; ++y)
+      for (let x = 0; x < 640 * k; ++x) {
+        const s = 4 * (Math.floor(y / k) * 640 + Math.floor(x / k)), v = 4 * (y * 640 * k + x);
+        if (view[v] !== screen[s] || view[v + 1] !== screen[s + 1] || view[v + 2] !== screen[s + 2]) ++bad;
+      }
+    return bad;
+  }, k);
+}
+
+test('the picture fits the room, crisp at a whole factor or sharp bilinear, and maps the pointer through it',
      async () => {
   const dir = h.runHeadless('key 13\nmove 300 205\nshot hover.png\n');
   const cases = [
-    {name: 'density 1', dpr: 1, width: 1000, height: 800},
-    {name: 'density 2', dpr: 2, width: 1000, height: 800},
-    {name: 'density 1.5', dpr: 1.5, width: 1500, height: 1100},
-    {name: 'window too small', dpr: 1, width: 500, height: 300},
+    {name: 'density 1, room for 1', dpr: 1, width: 800, height: 640, mode: 'crisp'},
+    {name: 'density 2, between 2 and 3', dpr: 2, width: 1000, height: 750, mode: 'sharp'},
+    {name: 'density 1.5, room for 3', dpr: 1.5, width: 1500, height: 1100, mode: 'crisp'},
+    {name: 'a 700 x 500 window', dpr: 1, width: 700, height: 500, mode: 'sharp'},
+    {name: 'a 1920 x 1080 window', dpr: 1, width: 1920, height: 1080, mode: 'crisp'},
+    {name: 'window too small', dpr: 1, width: 500, height: 300, mode: 'sharp'},
   ];
   for (const c of cases) {
     await withPage(c, async page => {
-      const got = await page.evaluate(() => {
-        const canvas = document.getElementById('screen'), stage = canvas.parentElement;
-        const room = stage.getBoundingClientRect(), box = canvas.getBoundingClientRect(), dpr = devicePixelRatio;
-        return {scale: Number(canvas.dataset.scale), dpr, width: box.width * dpr, height: box.height * dpr,
-                fits: Math.floor(Math.min(room.width * dpr / 640, room.height * dpr / 480)),
-                scrolls: stage.scrollWidth > stage.clientWidth || stage.scrollHeight > stage.clientHeight,
-                rendering: getComputedStyle(canvas).imageRendering};
-      });
-      assert.strictEqual(got.scale, Math.max(1, got.fits), c.name);
-      assert.strictEqual(Math.round(got.width), 640 * got.scale, c.name);
-      assert.strictEqual(Math.round(got.height), 480 * got.scale, c.name);
-      assert.strictEqual(got.rendering, 'pixelated', c.name);
-      assert.strictEqual(got.scrolls, got.fits < 1, c.name);
       await page.keyboard.press('Enter');
       await h.settle(page);
-      await page.evaluate(() => document.getElementById('screen').scrollIntoView());
+      const got = await page.evaluate(shownOnPage);
+      const want = expectedShow(got.room[0], got.room[1], got.dpr);
+      assert.strictEqual(got.mode, c.mode, c.name);
+      assert.strictEqual(got.mode, want.mode, c.name);
+      assert.ok(Math.abs(got.scale - want.factor) < 1e-3, `${c.name}: scale ${got.scale}, want ${want.factor}`);
+      assert.ok(Math.abs(got.width - 640 * want.factor) < 0.6 && Math.abs(got.height - 480 * want.factor) < 0.6,
+                `${c.name}: ${got.width} x ${got.height} device pixels for ${want.factor}`);
+      assert.ok(got.width <= got.room[0] * got.dpr + 0.5 && got.height <= got.room[1] * got.dpr + 0.5, c.name);
+      assert.strictEqual(got.scrolls, false, `${c.name}: the page scrolls`);
+      if (want.mode === 'crisp') {
+        assert.strictEqual(got.rendering, 'pixelated', c.name);
+        assert.strictEqual(got.viewShown, false, c.name);
+      } else {
+        assert.strictEqual(got.viewShown, true, c.name);
+        assert.deepStrictEqual(got.viewSize, [640 * want.drawn, 480 * want.drawn], c.name);
+        assert.strictEqual(got.viewRendering, 'auto', `${c.name}: scaled down smoothly`);
+        assert.ok(Math.abs(got.viewBox[0] - got.width) < 0.6, `${c.name}: the drawn picture covers the program's`);
+        assert.strictEqual(await viewIsWhole(page, want.drawn), 0, `${c.name}: the drawn picture`);
+      }
       await page.mouse.move(...await onPicture(page, 300, 205));
       await h.settle(page);
       assertSame(await h.canvasColours(page), h.pngColours(path.join(dir, 'hover.png')), `${c.name}: hover`);
+      if (want.mode === 'sharp') assert.strictEqual(await viewIsWhole(page, want.drawn), 0, `${c.name}: after a present`);
     });
   }
 });

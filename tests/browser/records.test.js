@@ -208,7 +208,8 @@ test('a name being typed is kept, with its time, however the tab ends', async t 
   }
 });
 
-test('a record is kept when the page crashes back at the menu', () => withServer(async (browser, url) => {
+test('a record is kept when the page crashes back at the menu',
+     {skip: h.chromiumOnly('the crash is the DevTools protocol\'s Page.crash')}, () => withServer(async (browser, url) => {
   const {file, layout} = beginner();
   await store(browser, url, file);
   const page = await openGame(browser, url, layout.time);
@@ -224,15 +225,7 @@ test('a record is kept when the page crashes back at the menu', () => withServer
   assertRecord(await stored(browser, url), 'Prvni', seconds, 'after the crash');
 }));
 
-async function download(page, selector) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-download-'));
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click(selector);
-  const file = path.join(dir, 'last.cfg');
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise(r => setTimeout(r, 50));
-  return fs.readFileSync(file);
-}
+const download = h.download;
 
 // The text screen after "Konec" when the save failed: the program's lines as its
 // output left them on 80 columns, the missing-file message of the start first.
@@ -250,7 +243,8 @@ test('a browser that refuses the storage: the page says so and the game never cl
       Storage.prototype.setItem = function () { throw new DOMException('refused by a policy', 'SecurityError'); };
     }), readable: true},
     // Site data blocked: the localStorage getter itself throws.
-    {name: 'no storage', prefs: {profile: {default_content_setting_values: {cookies: 2}}}, readable: false},
+    {name: 'no storage', prefs: {profile: {default_content_setting_values: {cookies: 2}}},
+     firefoxPrefs: {'network.cookie.cookieBehavior': 2}, readable: false},
     // Filled in the page itself before its scripts run, so its start finds it full.
     {name: 'storage full', fill: true, readable: true, prepare: page => page.evaluateOnNewDocument(() => {
       let n = 0;
@@ -272,7 +266,7 @@ test('a browser that refuses the storage: the page says so and the game never cl
       assert.strictEqual(await page.$eval('#no-storage', e => e.hidden), false, `${c.name}: the notice`);
       assert.match(await page.$eval('#no-storage', e => e.textContent),
                    /cannot be kept in this browser[^]*download last\.cfg/, c.name);
-      await page.keyboard.press('Space');  // the missing-file message
+      await page.keyboard.press(' ');  // the missing-file message
       await h.settle(page);
       await changeBackground(page);
       assert.strictEqual(await colourAt(page, ...MENU_EMPTY_SPOT), BACKGROUND, c.name);
@@ -293,6 +287,6 @@ test('a browser that refuses the storage: the page says so and the game never cl
           assert.strictEqual(count, fillers, `${c.name}: the filler stays, nothing added`);
         }
       }
-    }, c.prefs));
+    }, h.FIREFOX_ENGINE ? c.firefoxPrefs : c.prefs));
   }
 });

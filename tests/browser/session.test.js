@@ -64,7 +64,7 @@ test('a session on the page gives the headless runner\'s pictures', async () => 
     const shots = {};
     let gameStarted = 0, gameMs = 0;
     for (const step of steps) {
-      if (step.key !== undefined) await page.keyboard.press(step.key === 32 ? 'Space' : String.fromCharCode(step.key));
+      if (step.key !== undefined) await page.keyboard.press(step.key === 32 ? ' ' : String.fromCharCode(step.key));
       if (step.move) await page.mouse.move(...at(step.move));
       if (step.click) {
         const button = step.button || 'left';

@@ -39,7 +39,7 @@ async function open(browser, url) {
 
 async function firstVisit(browser, url) {
   const page = await open(browser, url);
-  await page.keyboard.press('Space');  // the missing-file message
+  await page.keyboard.press(' ');  // the missing-file message
   await h.settle(page);
   return page;
 }
@@ -99,15 +99,7 @@ async function load(page, bytes) {
   await h.settle(page);
 }
 
-async function download(page) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-download-'));
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
-  await page.click('#download');
-  const file = path.join(dir, 'last.cfg');
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise(r => setTimeout(r, 50));
-  return fs.readFileSync(file);
-}
+const download = page => h.download(page, '#download');
 
 test('load and download of last.cfg give back the same 138 bytes', () => withBrowser(async (browser, url) => {
   const page = await firstVisit(browser, url);
