@@ -59,23 +59,39 @@ test('the page links a web app manifest with its name, icons, standalone display
     // The favicon is the icon the runner draws: the flagged cell at (245, 165) of its picture.
     const dir = h.runHeadless(fs.readFileSync(path.join(h.ROOT, 'data', 'icon.script'), 'utf8'), {'last.cfg': ''});
     const shot = h.pngColours(path.join(dir, 'shot.png'));
+    // From 128 pixels up the cell is drawn anew with smooth edges on a transparent
+    // ground, so the favicon is held to what such a drawing of the runner's cell keeps:
+    // the ground transparent along the top and left edges, the face's dark grey in the
+    // middle of the cut-out's point (12, 12), and the flag's red in the middle of most
+    // of the points where the cut-out has it.
     const icon = await page.evaluate(async src => {
       const img = new Image();
       img.src = src;
       await img.decode();
       const c = document.createElement('canvas');
-      c.width = c.height = 16;
+      c.width = c.height = img.naturalWidth;
       const g = c.getContext('2d');
-      g.imageSmoothingEnabled = false;
-      g.drawImage(img, 0, 0, 16, 16);
-      return [...g.getImageData(0, 0, 16, 16).data];
+      g.drawImage(img, 0, 0);
+      return {n: img.naturalWidth, px: [...g.getImageData(0, 0, c.width, c.height).data]};
     }, links.icon);
-    let differ = 0;
-    for (let i = 0; i < 256; ++i) {
-      const rgb = (icon[4 * i] << 16) | (icon[4 * i + 1] << 8) | icon[4 * i + 2];
-      if (h.VGA[shot[(165 + (i >> 4)) * h.W + 245 + (i & 15)]] !== rgb) ++differ;
+    const f = icon.n / 16;
+    const at = (x, y) => icon.px.slice(4 * (y * icon.n + x), 4 * (y * icon.n + x) + 4);
+    const rgb = ([r, g, b]) => (r << 16) | (g << 8) | b;
+    for (let i = 0; i < icon.n; ++i) {
+      assert.strictEqual(at(i, 0)[3], 0, `the top row is transparent at ${i}`);
+      assert.strictEqual(at(0, i)[3], 0, `the left column is transparent at ${i}`);
     }
-    assert.strictEqual(differ, 0, 'the favicon is the runner\'s flagged cell');
+    const DARKGRAY = 8, RED = 4;
+    assert.strictEqual(rgb(at(12 * f, 12 * f)), h.VGA[DARKGRAY], 'the face\'s grey in the middle');
+    let red = 0, flag = 0;
+    for (let y = 0; y < 16; ++y)
+      for (let x = 0; x < 16; ++x)
+        if (shot[(165 + y) * h.W + 245 + x] === RED) {
+          ++red;
+          const p = at(Math.floor(x * f + f / 2), Math.floor(y * f + f / 2));
+          if (p[3] === 255 && rgb(p) === h.VGA[RED]) ++flag;
+        }
+    assert.ok(red > 0 && flag > red / 2, `the flag's red where the runner's cell has it: ${flag} of ${red}`);
   } finally {
     await browser.close();
     await server.close();
