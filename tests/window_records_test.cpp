@@ -423,3 +423,91 @@ TEST(WindowLost, FailedSaveAfterTheWindowWasKilledShowsNoBox) {
   EXPECT_EQ(radku(err), 1) << err;
   EXPECT_EQ(x.vystup("xwininfo -root -tree | grep -c '\"Pastolovina\"'"), "0") << "a message box";
 }
+
+// ---- Replays of games played in the window.
+
+namespace {
+
+// The window's own picture of the moment (F12), without the pointer; one a
+// calendar second, as its name has the time to the second.
+void snimek_okna(const xserver& x, const hra& h) {
+  cekej(600);
+  x.xdotool("windowfocus --sync " + h.okno + " key F12");
+  cekej(1100);
+}
+
+std::vector<std::string> soubory_s(const std::string& dir, const std::string& pripona) {
+  const std::string seznam = testy::vystup("ls '" + dir + "' | grep '" + pripona + "$'");
+  std::vector<std::string> out;
+  std::size_t od = 0;
+  while (od < seznam.size()) {
+    const std::size_t nl = std::min(seznam.find('\n', od), seznam.size());
+    if (nl > od) out.push_back(dir + "/" + seznam.substr(od, nl - od));
+    od = nl + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A won game with a new holder, a lost one and an abandoned one, played in
+// the window: the runner plays each one's replay to the very picture the
+// window showed at its end dialog.
+TEST(WindowReplay, EachGameReplaysToTheWindowsEndPicture) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  testy::zapis(dir + "/last.cfg", testy::cfg(zacatek()));
+  hra h = spust(x, dir, 0);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+
+  testy::deska d = novahra(x, h, 8, 8, 10);
+  vyhraj(x, h, d);
+  napis(x, h, "Pepa", true);
+  snimek_okna(x, h);
+  klikni(x, h, testy::DOMENUX, testy::DIALOGY);
+
+  d = novahra(x, h, 8, 8, 10);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  x.xdotool(h.bod(d.stredx(fx), d.stredy(fy)) + " click 3 sleep 0.3 click 3 sleep 0.3 click 1");
+  cekej(1200);
+  for (int mx = 0; mx < 8; ++mx)
+    for (int my = 0; my < 8; ++my)
+      if (d.mina[mx][my] && fx >= 0) {
+        klikni(x, h, d.stredx(mx), d.stredy(my));
+        fx = -1;
+      }
+  snimek_okna(x, h);
+  klikni(x, h, testy::DOMENUX, testy::DIALOGY);
+
+  d = novahra(x, h, 8, 8, 10);
+  d.najdi(-1, fx, fy);
+  klikni(x, h, d.stredx(fx), d.stredy(fy));
+  x.xdotool(h.bod(d.stredx(0), d.stredy(7)) + " click 3");
+  cekej(1500);
+  klikni(x, h, testy::KONECX, testy::KONECY);
+  snimek_okna(x, h);
+  klikni(x, h, testy::DOMENUX, testy::DIALOGY);
+  klikni(x, h, testy::MENUKONECX, testy::MENUKONECY, 0);
+  ASSERT_EQ(dockej(h), 0) << h.err();
+
+  const std::vector<std::string> obrazy = soubory_s(dir, ".png");
+  const std::vector<std::string> zaznamy = soubory_s(dir + "/replays", ".replay");
+  ASSERT_EQ(obrazy.size(), 3u);
+  ASSERT_GE(zaznamy.size(), 3u);
+  std::vector<std::vector<std::uint8_t>> prehrane;
+  for (const std::string& z : zaznamy) {
+    const std::string shot = z + ".png";
+    const std::string cmd = "'" HEADLESS_BINARY "' --replay '" + z + "' --shot '" + shot + "' 2>&1";
+    const std::string vystup = testy::vystup(cmd);
+    EXPECT_EQ(vystup, "") << z;
+    prehrane.push_back(testy::nacti(shot).px);
+  }
+  for (const std::string& o : obrazy) {
+    const testy::snimek s = testy::nacti(o);
+    ASSERT_TRUE(s.ok()) << o;
+    EXPECT_EQ(std::count(prehrane.begin(), prehrane.end(), s.px), 1) << o << " is no replay's end picture";
+  }
+  EXPECT_NE(testy::vystup("ls '" + dir + "/replays'").find("-won-best-beginner.replay"), std::string::npos);
+}

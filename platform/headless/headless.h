@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/replay.h"
+
 namespace pastolovina::headless {
 
 // Parses a script and makes it the input of the run. On a malformed line
@@ -12,5 +14,12 @@ namespace pastolovina::headless {
 bool load_script(const std::string& text, std::string& error);
 // Writes the picture as a 640 x 480 RGB PNG; false when the file cannot be written.
 bool write_png(const std::string& path);
+
+// A replay's animated picture (film.cpp): film_replay before the replay
+// runs takes its frames as the game goes on, end_picture_reached marks the
+// end dialog's picture (the last frame), write_film writes the APNG.
+void film_replay(const platform::replay& r);
+void end_picture_reached();
+bool write_film(const std::string& path);
 
 }  // namespace pastolovina::headless

@@ -9,6 +9,7 @@
 #include "platform/backend_input.h"
 #include "platform/clock.h"
 #include "platform/poll_policy.h"
+#include "platform/recorder.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -82,6 +83,8 @@ namespace platform {
 // Every mouse status read is a poll; the driver runs the close handler after it.
 void backend_poll() { sdl::service(); }
 
+std::int64_t backend_milliseconds() { return sdl::now() / sdl::MS; }
+
 }  // namespace platform
 
 std::int32_t clock() {
@@ -91,7 +94,7 @@ std::int32_t clock() {
   platform::run_close_if_requested();
   const sdl::nanos t = sdl::now();
   sdl::policy().clock_read(t);
-  return sdl::ticks_at(t);
+  return platform::recorder::clock(sdl::ticks_at(t));
 }
 
 void delay(int milliseconds) {
@@ -99,6 +102,8 @@ void delay(int milliseconds) {
   sdl::pause_until(deadline);
 }
 
-std::int32_t time() { return platform::low32(static_cast<std::int64_t>(std::time(nullptr))); }
+std::int32_t time() {
+  return platform::recorder::calendar(platform::low32(static_cast<std::int64_t>(std::time(nullptr))));
+}
 
 }  // namespace pastolovina

@@ -5,6 +5,7 @@
 #include "app/aplikace.h"
 #include "command_line.h"
 #include "platform/backend.h"
+#include "platform/recorder.h"
 #include "platform/sdl/services.h"
 
 namespace {
@@ -31,5 +32,6 @@ void catch_signals() {
 int main(int argc, char** argv) {
   if (const int status = pastolovina::sdl::start(argc, argv); status >= 0) return status;
   catch_signals();
+  pastolovina::platform::recorder::record_games(true);
   return pastolovina::main();
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "platform/poll_policy.h"
+#include "platform/recorder.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -135,6 +136,8 @@ namespace platform {
 // Every mouse status read is a poll; the driver runs the close handler after it.
 void backend_poll() { web::service(); }
 
+std::int64_t backend_milliseconds() { return static_cast<std::int64_t>(web::now()); }
+
 }  // namespace platform
 
 std::int32_t clock() {
@@ -144,7 +147,7 @@ std::int32_t clock() {
   platform::run_close_if_requested();
   const web::millis t = web::now();
   web::policy().clock_read(in_nanoseconds(t));
-  return web::ticks_at(t);
+  return platform::recorder::clock(web::ticks_at(t));
 }
 
 void delay(int milliseconds) {
@@ -153,6 +156,8 @@ void delay(int milliseconds) {
 }
 
 // The calendar of the page, or the one a test fixed in the address.
-std::int32_t time() { return platform::low32(static_cast<std::int64_t>(std::floor(web::page::calendar_seconds()))); }
+std::int32_t time() {
+  return platform::recorder::calendar(platform::low32(static_cast<std::int64_t>(std::floor(web::page::calendar_seconds()))));
+}
 
 }  // namespace pastolovina

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The recorder at the platform boundary: every value the program observes (mouse reads, the
+// timer, the calendar, keys) passes through it, so a game is recorded as the program saw it and
+// a replay gives it back exactly. Not for the program, which only marks its games (recording.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/mouse_driver.h"
+#include "platform/replay.h"
+
+namespace pastolovina::platform::recorder {
+
+// ---- The observations. Each takes what the back end would give the program
+// and returns what the program gets: the same value while recording or idle,
+// the recorded one while replaying.
+// Called by the mouse driver's status read, after the back end's poll.
+mouse_driver::status mouse(mouse_driver::status s);
+// Called by each back end's clock, time and getch as they return.
+std::int32_t clock(std::int32_t ticks);
+std::int32_t calendar(std::int32_t seconds);
+int key(int code);
+
+// ---- Recording. Called once at start-up by the window and the page (on)
+// and by the headless runner given --record; off by default.
+void record_games(bool on);
+
+// ---- Replaying. Called by a replaying back end before the program runs.
+// exact: each recorded value reaches the program at the observation that
+// first saw it (the headless runner: the same run, step for step). timed:
+// at its time on the playback clock, in the recorded order (the window).
+enum class pace { exact, timed };
+void replay_game(const replay& r, pace how);
+bool replaying();
+// The replay reached the end dialog's choice as recorded (result, time,
+// holder, choice and every observation alike).
+bool replay_finished();
+// Called by a back end with the milliseconds of playback since the set-up,
+// for the timed pace; events whose time has come are handed out.
+void playback_at(std::int64_t ms);
+// The time of the next event still to come (timed pace), or -1 when none is left.
+std::int64_t next_event_ms();
+// The time of the next left or right press still to come, or -1.
+std::int64_t next_click_ms();
+// Registered by the replaying back end: called when the program departs from
+// the recording (the file does not match the program), with the reason;
+// and when the end dialog shows the game's end picture. Either may be null.
+void on_replay_mismatch(void (*handler)(const std::string& reason));
+void on_end_picture(void (*handler)());
+// The recorded event last handed out (for the pointer's timeline), or -1 before any.
+std::int64_t events_handed_out();
+
+}  // namespace pastolovina::platform::recorder
