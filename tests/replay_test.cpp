@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -134,3 +136,197 @@ TEST(Recording, LeavesTheRunAsItWas) {
 }
 
 }  // namespace
+
+// ---- Statistics and the RAWVF export, read back by a reader of the test's own.
+
+namespace {
+
+// The game binary's command on a replay: its standard output, and the status.
+beh game_command(const std::string& dir, const std::string& args) {
+  const std::string cmd = "cd '" + dir + "' && '" GAME_BINARY "' " + args + " > run.out 2> run.err";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, soubor(dir + "/run.out"), soubor(dir + "/run.err"), dir};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::size_t nl = std::min(text.find('\n', from), text.size());
+    out.push_back(text.substr(from, nl - from));
+    from = nl + 1;
+  }
+  return out;
+}
+
+// The RAWVF text as the format's parsers read it: "Key: Value" lines up to
+// "Board:", the rows, then "Events:" and one event a line.
+struct rawvf_event {
+  long ms;
+  std::string what;
+  int column, row, x, y;
+};
+struct rawvf {
+  std::map<std::string, std::string> header;
+  std::vector<std::string> board;
+  std::vector<rawvf_event> events;
+};
+
+bool parse_rawvf(const std::string& text, rawvf& v, std::string& why) {
+  const std::vector<std::string> ls = lines_of(text);
+  std::size_t i = 0;
+  for (; i < ls.size() && ls[i] != "Board:"; ++i) {
+    const std::size_t colon = ls[i].find(": ");
+    if (colon == std::string::npos) return why = "header line " + ls[i], false;
+    v.header[ls[i].substr(0, colon)] = ls[i].substr(colon + 2);
+  }
+  for (++i; i < ls.size() && ls[i] != "Events:"; ++i) v.board.push_back(ls[i]);
+  for (++i; i < ls.size(); ++i) {
+    rawvf_event e{};
+    char what[3] = {};
+    int sec = 0, ms = 0, used = 0;
+    if (std::sscanf(ls[i].c_str(), "%d.%3d %2s %d %d (%d %d)%n", &sec, &ms, what, &e.column, &e.row, &e.x, &e.y,
+                    &used) != 7 ||
+        used != static_cast<int>(ls[i].size()) || ls[i][ls[i].find('.') + 4] != ' ')
+      return why = "event line " + ls[i], false;
+    e.ms = sec * 1000L + ms, e.what = what;
+    v.events.push_back(e);
+  }
+  return true;
+}
+
+// The board's 3BV counted here on its own: zero cells flooded through their
+// neighbours, one click each area, one each number no area touches.
+int count_bbbv(const std::vector<std::string>& b) {
+  const int h = static_cast<int>(b.size()), w = static_cast<int>(b[0].size());
+  auto mine = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && b[y][x] == '*'; };
+  auto zero = [&](int x, int y) {
+    if (mine(x, y)) return false;
+    for (int j = -1; j <= 1; ++j)
+      for (int i = -1; i <= 1; ++i)
+        if (mine(x + i, y + j)) return false;
+    return true;
+  };
+  std::vector<std::vector<int>> done(h, std::vector<int>(w, 0));
+  int clicks = 0;
+  std::function<void(int, int)> flood = [&](int x, int y) {
+    for (int j = -1; j <= 1; ++j)
+      for (int i = -1; i <= 1; ++i) {
+        const int nx = x + i, ny = y + j;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h || done[ny][nx]) continue;
+        done[ny][nx] = 1;
+        if (zero(nx, ny)) flood(nx, ny);
+      }
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (zero(x, y) && !done[y][x]) ++clicks, done[y][x] = 1, flood(x, y);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!mine(x, y) && !done[y][x]) ++clicks;
+  return clicks;
+}
+
+// Plays the events by the rules docs/replays.md gives: a left release
+// uncovers its cell (an empty one with its area), a right press flags or
+// unflags a covered cell. Returns the free cells left covered, -1 on a mine.
+int play_events(const rawvf& v) {
+  const std::vector<std::string>& b = v.board;
+  const int h = static_cast<int>(b.size()), w = static_cast<int>(b[0].size());
+  std::vector<std::vector<int>> open(h, std::vector<int>(w, 0)), flag = open;
+  auto around = [&](int x, int y) {
+    int n = 0;
+    for (int j = -1; j <= 1; ++j)
+      for (int i = -1; i <= 1; ++i)
+        if (x + i >= 0 && y + j >= 0 && x + i < w && y + j < h && b[y + j][x + i] == '*') ++n;
+    return n;
+  };
+  std::function<void(int, int)> uncover = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h || open[y][x]) return;
+    open[y][x] = 1;
+    if (b[y][x] != '*' && around(x, y) == 0)
+      for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) uncover(x + i, y + j);
+  };
+  for (const rawvf_event& e : v.events) {
+    const int x = e.column - 1, y = e.row - 1;
+    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    if (e.what == "lr" && !flag[y][x]) {
+      if (b[y][x] == '*') return -1;
+      uncover(x, y);
+    }
+    if (e.what == "rc" && !open[y][x]) flag[y][x] = !flag[y][x];
+  }
+  int left = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) left += b[y][x] != '*' && !open[y][x];
+  return left;
+}
+
+std::map<std::string, std::string> info_of(const std::string& text) {
+  std::map<std::string, std::string> out;
+  for (const std::string& l : lines_of(text)) {
+    const std::size_t colon = l.find(": ");
+    if (colon != std::string::npos) out[l.substr(0, colon)] = l.substr(colon + 2);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ReplayExport, RawvfReadsBackAsTheGameWasPlayed) {
+  const std::vector<game_case> all = cases();
+  for (const game_case& c : {all[0], all[2]}) {
+    SCOPED_TRACE(c.name);
+    beh b = recorded(c.settings, c.script);
+    ASSERT_EQ(b.status, 0) << b.err;
+    const std::string file = replays(b.dir).at(0);
+    beh x = game_command(b.dir, "--export-rawvf '" + file + "'");
+    ASSERT_EQ(x.status, 0) << x.err;
+    rawvf v;
+    std::string why;
+    ASSERT_TRUE(parse_rawvf(x.out, v, why)) << why << "\n" << x.out;
+    EXPECT_EQ(v.header["RawVF_Version"], "Rev6");
+    EXPECT_EQ(v.header["Program"], "Pastolovina");
+    EXPECT_EQ(v.header["Version"], PASTOLOVINA_VERSION);
+    EXPECT_EQ(v.header["Level"], "Beginner");
+    EXPECT_EQ(v.header["Width"], "8");
+    EXPECT_EQ(v.header["Height"], "8");
+    EXPECT_EQ(v.header["Mines"], "10");
+    EXPECT_EQ(v.header["Marks"], "off");
+    const bool won = std::string(c.result).rfind("won", 0) == 0;
+    EXPECT_EQ(v.header["Player"], won ? "Pepa <b>" : "Anonymous");
+    const deska d = rozlozeni(S, 8, 8, 10);
+    ASSERT_EQ(v.board.size(), 8u);
+    for (int y = 0; y < 8; ++y)
+      for (int xx = 0; xx < 8; ++xx) EXPECT_EQ(v.board[y][xx], d.mina[xx][y] ? '*' : '0') << xx << "," << y;
+    EXPECT_EQ(v.header["BBBV"], std::to_string(count_bbbv(v.board)));
+    long last = 0;
+    for (const rawvf_event& e : v.events) {
+      EXPECT_GE(e.ms, last);
+      last = e.ms;
+      if (e.x >= 0 && e.y >= 0) {
+        EXPECT_EQ(e.column, e.x / 16 + 1);
+        EXPECT_EQ(e.row, e.y / 16 + 1);
+      }
+    }
+    EXPECT_EQ(play_events(v), won ? 0 : -1);
+    EXPECT_EQ(v.header["Time"], std::to_string(last / 1000) + "." + std::string(3 - std::to_string(last % 1000).size(), '0') + std::to_string(last % 1000));
+
+    beh info = game_command(b.dir, "--replay-info '" + file + "'");
+    ASSERT_EQ(info.status, 0) << info.err;
+    std::map<std::string, std::string> m = info_of(info.out);
+    EXPECT_EQ(m["board"], "8 x 8");
+    EXPECT_EQ(m["mines"], "10");
+    EXPECT_EQ(m["result"], won ? "won" : "lost");
+    EXPECT_EQ(m["3BV"], v.header["BBBV"]);
+    if (won) EXPECT_EQ(m["solved 3BV"], m["3BV"]);
+    const long lc = std::count_if(v.events.begin(), v.events.end(), [](const rawvf_event& e) { return e.what == "lc"; });
+    const long rc = std::count_if(v.events.begin(), v.events.end(), [](const rawvf_event& e) { return e.what == "rc"; });
+    EXPECT_EQ(m["left clicks"], std::to_string(lc));
+    EXPECT_EQ(m["right clicks"], std::to_string(rc));
+    const double rate = std::stod(m["solved 3BV"]) / (last / 1000.0);
+    EXPECT_NEAR(std::stod(m["3BV/s"]), rate, 0.001);
+    EXPECT_TRUE(m.count("time"));
+  }
+}

@@ -287,7 +287,9 @@ TEST_P(TwoWindows, KeepWhatEitherSaved) {
     ASSERT_TRUE(cas_hry(ulozeno, 134, od, chci.pokt)) << chci.pokt;
   }
   EXPECT_EQ(ulozeno, testy::cfg(chci));
-  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "'"), "last.cfg") << "no temporary file is left behind";
+  // Beside last.cfg only the folder of the games' replays, holding replays alone.
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx replays"), "last.cfg") << "no temporary file is left behind";
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "/replays' 2>/dev/null | grep -vc '[.]replay$'"), "0");
   if (z_plochy) {
     EXPECT_EQ(testy::vystup("ls -A '" + dira + "' '" + dirb + "' | grep -c cfg"), "0");
   }

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/recorder.h"
+#include "platform/replay_commands.h"
 #include "platform/replay.h"
 
 namespace {
@@ -75,9 +76,11 @@ void end_picture() {
 int run_replay() {
   using namespace pastolovina::platform;
   static replay r;
-  std::string data, error;
-  if (!read_whole_file(run.file, data, REPLAY_MAX_BYTES, error)) refuse("cannot read it: " + error);
-  if (!read_replay(data.data(), data.size(), r, error)) refuse(error);
+  std::string error;
+  if (!load_replay_file(run.file, r, error)) {
+    std::fprintf(stderr, "pastolovina-headless: %s\n", error.c_str());
+    return 2;
+  }
   keep_files_unchanged();
   recorder::on_replay_mismatch([](const std::string& why) { refuse("does not replay as recorded: " + why); });
   recorder::on_end_picture(end_picture);
