@@ -3,6 +3,7 @@
 // abandoned, two in a row) played again give the same end picture, leave last.cfg and the
 // replays alone; damaged and foreign files are refused with one line and status 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -330,3 +331,95 @@ TEST(ReplayExport, RawvfReadsBackAsTheGameWasPlayed) {
     EXPECT_TRUE(m.count("time"));
   }
 }
+
+// ---- Files that are no replay, or no longer the one recorded.
+
+namespace {
+
+struct bad_case {
+  const char* name;
+  std::string (*make)(const std::string& good);  // the file's bytes from a good replay's
+  const char* says;                               // a part of the one line
+};
+void PrintTo(const bad_case& c, std::ostream* os) { *os << c.name; }
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+  const std::size_t at = s.find(from);
+  return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+// The line that begins with key, in place of its old self.
+std::string line_set(const std::string& s, const std::string& key, const std::string& line) {
+  const std::size_t at = s.find("\n" + key) + 1;
+  return s.substr(0, at) + line + s.substr(s.find('\n', at));
+}
+
+const bad_case BAD[] = {
+    {"empty", [](const std::string&) { return std::string(); }, "not a replay file"},
+    {"a_picture", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }, "not a replay file"},
+    {"last_cfg", [](const std::string&) { return cfg(nastaveni{}); }, "not a replay file"},
+    {"from_a_newer_version", [](const std::string& g) { return replaced(g, "replay 1\n", "replay 7\n"); },
+     "made by a newer version (format 7"},
+    {"cut_in_half", [](const std::string& g) { return g.substr(0, g.size() / 2); }, "line "},
+    {"cut_before_its_end", [](const std::string& g) { return g.substr(0, g.size() - 4); }, "the file ends too soon"},
+    {"a_mine_more_than_its_rows_hold", [](const std::string& g) { return replaced(g, "board 8 8 10", "board 8 8 11"); },
+     "mines, not 11"},
+    {"a_board_too_wide", [](const std::string& g) { return replaced(g, "board 8 8 10", "board 41 8 10"); }, "bad board"},
+    {"more_events_than_the_file_holds",
+     [](const std::string& g) { return line_set(g, "events ", "events 40000000"); }, "more events than the file holds"},
+    {"text_after_the_end", [](const std::string& g) { return g + "m 1 1 0 0 0\n"; }, "text after the end"},
+    {"a_holder_of_a_lost_game", [](const std::string& g) { return replaced(g, "result won", "result lost"); },
+     "a holder for a game not won"},
+    {"another_time", [](const std::string& g) { return line_set(g, "time ", "time 99"); },
+     "does not replay as recorded: the game ends won at "},
+    {"another_holder", [](const std::string& g) { return line_set(g, "holder ", "holder Karel"); },
+     "does not replay as recorded: the best time's holder"},
+    {"another_board", [](const std::string& g) { return replaced(g, "\nrow ", "\nrow *******.\nrow_"); }, "expected row"},
+};
+
+class BadReplay : public ::testing::TestWithParam<bad_case> {};
+
+const std::string& good_replay() {
+  static const std::string text = [] {
+    beh b = recorded(cases()[0].settings, cases()[0].script);
+    return soubor(replays(b.dir).at(0));
+  }();
+  return text;
+}
+
+// One line on standard error that names the file and says what is wrong,
+// status 2, nothing else written; for the runner and for --replay-info.
+void refused(const std::string& dir, const std::string& file, const std::string& says) {
+  beh r = runner(dir, "--replay '" + file + "' --shot out.png");
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err.rfind("pastolovina-headless: " + file + ": ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
+  beh i = game_command(dir, "--replay-info '" + file + "'");
+  if (says.find("does not replay") != std::string::npos) return;  // only a replay finds that out
+  EXPECT_EQ(i.status, 2) << i.err;
+  EXPECT_EQ(i.err, "pastolovina: " + file + ": " + i.err.substr(("pastolovina: " + file + ": ").size())) << i.err;
+  EXPECT_NE(i.err.find(says), std::string::npos) << i.err;
+  EXPECT_EQ(std::count(i.err.begin(), i.err.end(), '\n'), 1) << i.err;
+  EXPECT_EQ(i.out, "");
+}
+
+TEST_P(BadReplay, IsRefusedInOneLine) {
+  const std::string dir = novyadresar();
+  zapis(dir + "/bad.replay", GetParam().make(good_replay()));
+  refused(dir, "bad.replay", GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadReplay, ::testing::ValuesIn(BAD),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadReplay, NoFileAFolderOrAFifoIsRefusedAtOnce) {
+  const std::string dir = novyadresar();
+  std::filesystem::create_directory(dir + "/folder.replay");
+  ASSERT_EQ(mkfifo((dir + "/fifo.replay").c_str(), 0600), 0);
+  refused(dir, "missing.replay", "cannot read it: No such file or directory");
+  refused(dir, "folder.replay", "cannot read it: not a regular file");
+  refused(dir, "fifo.replay", "cannot read it: not a regular file");
+}
+
+}  // namespace
