@@ -26,7 +26,6 @@ std::int32_t last_ticks = 0;
 
 // ---- Replaying.
 const replay* feed = nullptr;
-recorder::pace feed_pace = recorder::pace::exact;
 std::size_t next = 0;           // the next event to hand out
 bool fed_game = false;          // the replayed game was set up
 bool finished = false;
@@ -34,7 +33,9 @@ bool mismatched = false;
 bool holder_fed = false;
 mouse_driver::status fed_mouse{0, 320, 240};
 std::int32_t fed_ticks = 0;
-std::int64_t playback_ms = 0;
+std::int64_t (*playback_clock)() = nullptr;
+void (*playback_started)() = nullptr;
+bool (*playback_wait)(std::int64_t) = nullptr;
 void (*mismatch_handler)(const std::string&) = nullptr;
 void (*end_picture_handler)() = nullptr;
 
@@ -52,29 +53,24 @@ void mismatch(const std::string& why) {
   if (mismatch_handler) mismatch_handler(why);
 }
 
-// The event due at this observation, of this kind, or null. Exact pace: the
-// event recorded at this very observation; an event of another kind there,
-// or an observation past the recorded ones, is a departure. Timed pace: the
-// next event in the recorded order once its time has come, when it is of
-// this kind.
+// The event recorded at this very observation, of this kind, or null; an
+// event of another kind there, or an observation past the recorded ones, is
+// a departure. Played in real time, it waits until its time has come.
 const replay_event* due(observed what) {
   if (!feed || !fed_game || finished) return nullptr;
   ++observation;
   if (next >= feed->events.size()) {
-    if (feed_pace == recorder::pace::exact && observation > feed->observations)
-      mismatch("the game goes on past its recorded end");
+    if (observation > feed->observations) mismatch("the game goes on past its recorded end");
     return nullptr;
   }
   const replay_event& e = feed->events[next];
-  if (feed_pace == recorder::pace::exact) {
-    if (e.at != observation) return nullptr;
-    if (e.what != what) {
-      mismatch("observation " + std::to_string(observation) + " is not the recorded one");
-      return nullptr;
-    }
-  } else if (e.what != what || e.ms > playback_ms) {
+  if (e.at != observation) return nullptr;
+  if (e.what != what) {
+    mismatch("observation " + std::to_string(observation) + " is not the recorded one");
     return nullptr;
   }
+  while (playback_wait && playback_clock() < e.ms)
+    if (!playback_wait(e.ms)) break;
   ++next;
   return &e;
 }
@@ -143,18 +139,20 @@ int key(int code) {
 
 void record_games(bool on) { recording_on = on; }
 
-void replay_game(const replay& r, pace how) {
+void replay_game(const replay& r) {
   feed = &r;
-  feed_pace = how;
   next = 0;
   fed_game = finished = mismatched = holder_fed = false;
   fed_ticks = r.setup_ticks;
-  playback_ms = 0;
 }
 
 bool replaying() { return feed != nullptr; }
 bool replay_finished() { return finished; }
-void playback_at(std::int64_t ms) { playback_ms = ms; }
+void on_playback(std::int64_t (*clock)(), void (*started)(), bool (*wait)(std::int64_t ms)) {
+  playback_clock = clock;
+  playback_started = started;
+  playback_wait = wait;
+}
 
 std::int64_t next_event_ms() { return feed && next < feed->events.size() ? feed->events[next].ms : -1; }
 
@@ -183,6 +181,7 @@ void game_started() {
   if (feed) {
     if (fed_game) mismatch("a second game begins");
     fed_game = true;
+    if (playback_started) playback_started();
     return;
   }
   in_game = recording_on;

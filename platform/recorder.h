@@ -26,19 +26,22 @@ int key(int code);
 // and by the headless runner given --record; off by default.
 void record_games(bool on);
 
-// ---- Replaying. Called by a replaying back end before the program runs.
-// exact: each recorded value reaches the program at the observation that
-// first saw it (the headless runner: the same run, step for step). timed:
-// at its time on the playback clock, in the recorded order (the window).
-enum class pace { exact, timed };
-void replay_game(const replay& r, pace how);
+// ---- Replaying. Called by a replaying back end before the program runs:
+// each recorded value reaches the program at the very observation that first
+// saw it, so the program runs the recorded game step for step.
+void replay_game(const replay& r);
 bool replaying();
 // The replay reached the end dialog's choice as recorded (result, time,
 // holder, choice and every observation alike).
 bool replay_finished();
-// Called by a back end with the milliseconds of playback since the set-up,
-// for the timed pace; events whose time has come are handed out.
-void playback_at(std::int64_t ms);
+// Registered by a back end that plays in real time (the window): its
+// playback clock, the milliseconds of the recording reached (paused, sped
+// up or stepped as the viewer asks); what to call when the replayed game is
+// set up, which starts that clock; and a wait, serving the window, until the
+// clock may have reached ms, false when a close ends the waiting. An event
+// is then handed out only once its time has come. Without one (the
+// headless runner) the events come as fast as the program asks.
+void on_playback(std::int64_t (*clock)(), void (*started)(), bool (*wait)(std::int64_t ms));
 // The time of the next event still to come (timed pace), or -1 when none is left.
 std::int64_t next_event_ms();
 // The time of the next left or right press still to come, or -1.

@@ -21,6 +21,7 @@
 
 #include "game_skript.h"
 #include "okno_obraz.h"
+#include "platform/graphics.h"
 #include "skript.h"
 #include "xvfb.h"
 
@@ -512,4 +513,131 @@ TEST(WindowReplay, EachGameReplaysToTheWindowsEndPicture) {
     EXPECT_EQ(std::count(prehrane.begin(), prehrane.end(), s.px), 1) << o << " is no replay's end picture";
   }
   EXPECT_NE(testy::vystup("ls '" + dir + "/replays'").find("-won-best-beginner.replay"), std::string::npos);
+}
+
+namespace {
+
+// A game recorded by the runner: a cell uncovered, then a long wait before
+// "Konec", and the end dialog held a while before "Do menu". Returns the
+// replay's path, with the runner's end picture beside it as end.png.
+std::string nahrana_hra(const std::string& dir, int cekani_ms) {
+  testy::nastaveni n = zacatek();
+  testy::zapis(dir + "/last.cfg", testy::cfg(n));
+  const long cas = 1000000005;
+  const testy::deska d = testy::rozlozeni(cas, 8, 8, 10);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  testy::zapis(dir + "/script.txt", "time " + std::to_string(cas) + "\n" + testy::dohry() +
+                                        testy::klik(d.stredx(fx), d.stredy(fy)) + "wait " +
+                                        std::to_string(cekani_ms) + "\n" +
+                                        testy::klik(testy::KONECX, testy::KONECY) + "shot end.png\nwait 3000\n" +
+                                        testy::klik(testy::DOMENUX, testy::DIALOGY) +
+                                        testy::klik(testy::MENUKONECX, testy::MENUKONECY));
+  testy::vystup("cd '" + dir + "' && '" HEADLESS_BINARY "' --record script.txt");
+  const std::vector<std::string> z = soubory_s(dir + "/replays", ".replay");
+  return z.empty() ? "" : z[0];
+}
+
+// The game replaying the file in a window on x, in dir.
+hra prehravej(const xserver& x, const std::string& dir, const std::string& soubor) {
+  hra h;
+  h.dir = dir;
+  h.vystupy = dir + "/window";
+  h.pid = fork();
+  if (h.pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen((h.vystupy + ".out").c_str(), "w", stdout);
+    std::freopen((h.vystupy + ".err").c_str(), "w", stderr);
+    setenv("DISPLAY", x.displej.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_CONFIG_HOME", (dir + "/.config").c_str(), 1);
+    execl(GAME_BINARY, GAME_BINARY, "--replay", soubor.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  h.okno = x.vystup("timeout " + std::to_string(WAIT_S) + " xdotool search --all --sync --onlyvisible --pid " +
+                    std::to_string(h.pid) + " --name '^Pastolovina [(]replay[)]$' 2>/dev/null | head -n 1");
+  const std::string g = x.vystup("xdotool getwindowgeometry --shell " + h.okno);
+  int w = 640, v = 480;
+  if (g.find("WIDTH=") != std::string::npos) std::sscanf(g.c_str() + g.find("WIDTH="), "WIDTH=%d", &w);
+  if (g.find("HEIGHT=") != std::string::npos) std::sscanf(g.c_str() + g.find("HEIGHT="), "HEIGHT=%d", &v);
+  h.scale = std::max(1, std::min(w / 640, v / 480));
+  h.ox = (w - 640 * h.scale) / 2, h.oy = (v - 480 * h.scale) / 2;
+  return h;
+}
+
+// The window's picture as colour numbers, -1 where no VGA colour is.
+std::vector<int> obraz_okna(const xserver& x, const hra& h) {
+  const testy::obraz o = testy::sejmi(h.okno, x.displej);
+  std::vector<int> px(640 * 480, -1);
+  if (o.w < 640 || o.h < 480) return px;
+  for (int y = 0; y < 480; ++y)
+    for (int xx = 0; xx < 640; ++xx) {
+      const std::uint32_t c = o.px[(h.oy + y * h.scale) * o.w + h.ox + xx * h.scale];
+      for (int k = 0; k < 16; ++k)
+        if (pastolovina::platform::vga_palette[k] == c) px[y * 640 + xx] = k;
+    }
+  return px;
+}
+
+// Pixels that differ, leaving out the pointer's arrow at (px, py).
+int rozdilu(const std::vector<int>& a, const testy::snimek& b, int px, int py) {
+  int n = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (!(x >= px && x < px + 16 && y >= py && y < py + 24) && a[y * 640 + x] != b.at(x, y)) ++n;
+  return n;
+}
+
+bool bezi(const hra& h) { return waitpid(h.pid, nullptr, WNOHANG) == 0; }
+
+}  // namespace
+
+// The replay in the window: its title says so; Space pauses it (the clock
+// read-out stands still), Right steps to the next click, Esc ends it with
+// the end dialog as the runner drew it; nothing is saved.
+TEST(WindowReplay, PausesStepsAndEndsOnItsKeys) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  const std::string soubor = nahrana_hra(dir, 20000);
+  ASSERT_FALSE(soubor.empty());
+  const std::string cfg = testy::soubor(dir + "/last.cfg");
+  hra h = prehravej(x, dir, soubor);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  cekej(1500);
+  x.xdotool("windowfocus --sync " + h.okno + " key space");
+  cekej(300);
+  const std::vector<int> pred = obraz_okna(x, h);
+  cekej(2500);
+  EXPECT_EQ(obraz_okna(x, h), pred) << "a paused replay changes nothing";
+  EXPECT_TRUE(bezi(h));
+  x.xdotool("key space sleep 0.3 key Right");
+  cekej(1500);
+  const testy::snimek konec = testy::nacti(dir + "/end.png");
+  ASSERT_TRUE(konec.ok());
+  EXPECT_EQ(rozdilu(obraz_okna(x, h), konec, testy::KONECX, testy::KONECY), 0);
+  x.xdotool("key Escape");
+  EXPECT_EQ(dockej(h), 0) << h.err();
+  EXPECT_EQ(h.err(), "");
+  EXPECT_EQ(testy::soubor(dir + "/last.cfg"), cfg);
+  EXPECT_EQ(soubory_s(dir + "/replays", ".replay").size(), 1u);
+}
+
+// Played at eight times its speed (+ three times), a game of 12 seconds
+// ends on its own after a few.
+TEST(WindowReplay, PlusSpeedsItUpAndItEndsByItself) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  const std::string soubor = nahrana_hra(dir, 8000);
+  ASSERT_FALSE(soubor.empty());
+  const auto od = std::chrono::steady_clock::now();
+  hra h = prehravej(x, dir, soubor);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  x.xdotool("windowfocus --sync " + h.okno + " type +++");
+  EXPECT_EQ(dockej(h), 0) << h.err();
+  const auto trvalo = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - od);
+  EXPECT_LT(trvalo.count(), 8000);
+  EXPECT_EQ(h.err(), "");
 }

@@ -84,7 +84,7 @@ int run_replay() {
   keep_files_unchanged();
   recorder::on_replay_mismatch([](const std::string& why) { refuse("does not replay as recorded: " + why); });
   recorder::on_end_picture(end_picture);
-  recorder::replay_game(r, recorder::pace::exact);
+  recorder::replay_game(r);
   if (run.apng) pastolovina::headless::film_replay(r);
   pastolovina::prehraj(r.settings);
   if (!recorder::replay_finished()) refuse("does not replay as recorded: it ends before its end dialog's choice");

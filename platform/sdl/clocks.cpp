@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/poll_policy.h"
 #include "platform/recorder.h"
+#include "replay_window.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -50,7 +51,7 @@ void service() {
   // ones behind it as the drain would.
   the_policy.may_take_events(true);
   const nanos t = now();
-  const bool input = wait_event(the_policy.sleep_until(t, picture_unshown()));
+  const bool input = wait_event(replay_wake(the_policy.sleep_until(t, picture_unshown())));
   if (input) drain_events(hold::buttons);
   the_policy.woke(now(), input);
   present_if_due(now());

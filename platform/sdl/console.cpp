@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/cp852.h"
 #include "platform/recorder.h"
+#include "replay_window.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -130,6 +131,9 @@ int graphics_getch() {
 }
 }  // namespace
 
-int getch() { return platform::recorder::key(graphics_getch()); }
+int getch() {
+  if (platform::recorder::replaying() && sdl::window_open()) return sdl::replay_getch();
+  return platform::recorder::key(graphics_getch());
+}
 
 }  // namespace pastolovina
