@@ -36,6 +36,7 @@ std::int32_t fed_ticks = 0;
 std::int64_t (*playback_clock)() = nullptr;
 void (*playback_started)() = nullptr;
 bool (*playback_wait)(std::int64_t) = nullptr;
+void (*handout)(const replay_event&) = nullptr;
 void (*mismatch_handler)(const std::string&) = nullptr;
 void (*end_picture_handler)() = nullptr;
 
@@ -71,6 +72,7 @@ const replay_event* due(observed what) {
   }
   while (playback_wait && playback_clock() < e.ms)
     if (!playback_wait(e.ms)) break;
+  if (handout) handout(e);
   ++next;
   return &e;
 }
@@ -170,6 +172,7 @@ std::int64_t next_click_ms() {
 
 void on_replay_mismatch(void (*handler)(const std::string& reason)) { mismatch_handler = handler; }
 void on_end_picture(void (*handler)()) { end_picture_handler = handler; }
+void on_handout(void (*before)(const replay_event& e)) { handout = before; }
 std::int64_t events_handed_out() { return static_cast<std::int64_t>(next) - 1; }
 
 }  // namespace recorder

@@ -51,6 +51,9 @@ std::int64_t next_click_ms();
 // and when the end dialog shows the game's end picture. Either may be null.
 void on_replay_mismatch(void (*handler)(const std::string& reason));
 void on_end_picture(void (*handler)());
+// Registered by a replaying back end that films the game: called with each
+// recorded event just before the program gets it.
+void on_handout(void (*before)(const replay_event& e));
 // The recorded event last handed out (for the pointer's timeline), or -1 before any.
 std::int64_t events_handed_out();
 

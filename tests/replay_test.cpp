@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "game_skript.h"
+#include "platform/graphics.h"
 
 using namespace testy;
 
@@ -423,3 +426,115 @@ TEST(BadReplay, NoFileAFolderOrAFifoIsRefusedAtOnce) {
 }
 
 }  // namespace
+
+// ---- The animated picture, taken apart by the test's own reading of the chunks.
+
+namespace {
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8 |
+         static_cast<unsigned char>(s[at + 3]);
+}
+
+struct film {
+  std::vector<std::uint32_t> canvas = std::vector<std::uint32_t>(640 * 480, 0);  // 0xRRGGBB
+  int frames = 0, declared = -1;
+  long total_ms = 0;
+  bool ok = true;
+  std::string why;
+};
+
+// Reads the chunks (their CRCs, the sequence numbers), inflates every frame
+// and draws it over the canvas as its fcTL says: the last picture remains.
+film play_apng(const std::string& png) {
+  film f;
+  auto fail = [&](const std::string& why) {
+    f.ok = false, f.why = why;
+    return f;
+  };
+  if (png.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) return fail("no signature");
+  std::size_t at = 8;
+  std::uint32_t sequence = 0;
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  while (at + 12 <= png.size()) {
+    const std::uint32_t length = be32(png, at);
+    const std::string type = png.substr(at + 4, 4);
+    const std::string data = png.substr(at + 8, length);
+    const std::uint32_t crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4));
+    if (crc != be32(png, at + 8 + length)) return fail("bad CRC in " + type);
+    at += 12 + length;
+    if (type == "acTL") f.declared = static_cast<int>(be32(data, 0));
+    if (type == "fcTL") {
+      if (be32(data, 0) != sequence++) return fail("fcTL out of sequence");
+      fw = be32(data, 4), fh = be32(data, 8), fx = be32(data, 12), fy = be32(data, 16);
+      const int num = static_cast<unsigned char>(data[20]) << 8 | static_cast<unsigned char>(data[21]);
+      const int den = static_cast<unsigned char>(data[22]) << 8 | static_cast<unsigned char>(data[23]);
+      if (den != 1000 || fx + fw > 640 || fy + fh > 480) return fail("bad fcTL");
+      f.total_ms += num;
+      ++f.frames;
+    }
+    if (type == "IDAT" || type == "fdAT") {
+      std::string z = data;
+      if (type == "fdAT") {
+        if (be32(data, 0) != sequence++) return fail("fdAT out of sequence");
+        z = data.substr(4);
+      }
+      std::vector<unsigned char> raw(static_cast<std::size_t>(fh) * (3 * fw + 1));
+      uLongf got = raw.size();
+      if (uncompress(raw.data(), &got, reinterpret_cast<const Bytef*>(z.data()), z.size()) != Z_OK ||
+          got != raw.size())
+        return fail("frame does not inflate to its size");
+      for (int y = 0; y < fh; ++y) {
+        if (raw[y * (3 * fw + 1)] != 0) return fail("a filter the test does not read");
+        for (int x = 0; x < fw; ++x) {
+          const unsigned char* p = &raw[y * (3 * fw + 1) + 1 + 3 * x];
+          f.canvas[(fy + y) * 640 + fx + x] = p[0] << 16 | p[1] << 8 | p[2];
+        }
+      }
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+TEST(ReplayFilm, AnimatesTheGameToItsEndPictureWithThePointer) {
+  const game_case c = cases()[0];
+  beh b = recorded(c.settings, c.script);
+  ASSERT_EQ(b.status, 0) << b.err;
+  const std::string file = replays(b.dir).at(0);
+  beh r = runner(b.dir, "--replay '" + file + "' --apng film.png --shot end.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string png = soubor(b.dir + "/film.png");
+  EXPECT_LT(png.size(), 1000000u) << "a beginner game";
+  const film f = play_apng(png);
+  ASSERT_TRUE(f.ok) << f.why;
+  EXPECT_EQ(f.frames, f.declared);
+  EXPECT_GT(f.frames, 10);
+  // Ten frames a second of the game, then the end dialog held three seconds.
+
+  const std::string text = soubor(file);
+  const long duration = std::stol(text.substr(text.find("\nduration ") + 10));
+  EXPECT_GE(f.total_ms, 3000 + duration - 1000);
+  EXPECT_LE(f.total_ms, 3000 + duration + 100);
+  // The last picture is the end dialog, the game's arrow drawn over it where the pointer rests.
+  const snimek end = nacti(b.dir + "/end.png");
+  ASSERT_TRUE(end.ok());
+  const deska d = rozlozeni(S, 8, 8, 10);
+  int px = 0, py = 0;  // the last free cell clicked, column by column
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y)
+      if (!d.mina[x][y]) px = d.stredx(x), py = d.stredy(y);
+  int differ = 0, arrow = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (f.canvas[y * 640 + x] == pastolovina::platform::vga_palette[end.at(x, y)]) continue;
+      ++differ;
+      if (x >= px && x < px + 11 && y >= py && y < py + 17) ++arrow;
+    }
+  EXPECT_GT(arrow, 20);
+  EXPECT_EQ(differ, arrow);
+}
