@@ -103,7 +103,13 @@ void service() {
   // the program watches the clock, the timer ticks. An event that wakes it
   // holds the ones behind it as the drain would.
   const platform::nanoseconds t = now_ns();
-  sleep_for(sleep_ms(the_policy.sleep_until(t, unshown), t));
+  const platform::nanoseconds until = replay_wake(the_policy.sleep_until(t, unshown));
+  if (replay_mode() && until <= t) {
+    // A replay's next event is due: the program goes on to it at once.
+    if (now() - last_yield >= YIELD_AT_LEAST_EVERY) yield_to_browser();
+    return;
+  }
+  sleep_for(sleep_ms(until, t));
   const bool woken_by_input = drain_events(hold::buttons);
   the_policy.woke(now_ns(), woken_by_input);
   platform::picture_or_pointer_changed();

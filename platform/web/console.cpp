@@ -47,6 +47,10 @@ int page_getch() {
 }
 }  // namespace
 
-int getch() { return platform::recorder::key(page_getch()); }
+// A replay's keys are the recorded ones, each at its time.
+int getch() {
+  if (platform::recorder::replaying() && platform::graphics_mode()) return platform::recorder::key(0);
+  return platform::recorder::key(page_getch());
+}
 
 }  // namespace pastolovina
