@@ -173,7 +173,6 @@ std::int64_t next_click_ms() {
 void on_replay_mismatch(void (*handler)(const std::string& reason)) { mismatch_handler = handler; }
 void on_end_picture(void (*handler)()) { end_picture_handler = handler; }
 void on_handout(void (*before)(const replay_event& e)) { handout = before; }
-std::int64_t events_handed_out() { return static_cast<std::int64_t>(next) - 1; }
 
 }  // namespace recorder
 

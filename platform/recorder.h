@@ -54,7 +54,5 @@ void on_end_picture(void (*handler)());
 // Registered by a replaying back end that films the game: called with each
 // recorded event just before the program gets it.
 void on_handout(void (*before)(const replay_event& e));
-// The recorded event last handed out (for the pointer's timeline), or -1 before any.
-std::int64_t events_handed_out();
 
 }  // namespace pastolovina::platform::recorder

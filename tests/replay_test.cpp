@@ -538,3 +538,23 @@ TEST(ReplayFilm, AnimatesTheGameToItsEndPictureWithThePointer) {
   EXPECT_GT(arrow, 20);
   EXPECT_EQ(differ, arrow);
 }
+
+// A replay that cannot be written (a file named replays where the folder
+// would be) leaves the run as it was but for one line on standard error.
+TEST(Recording, AReplayThatCannotBeWrittenDisturbsNothing) {
+  const game_case c = cases()[2];
+  const std::string dir = novyadresar();
+  zapis(dir + "/last.cfg", cfg(c.settings));
+  zapis(dir + "/replays", "in the way");
+  zapis(dir + "/script.txt", "time " + std::to_string(S) + "\n" + c.script);
+  beh b = runner(dir, "--record script.txt");
+  const std::string plain = novyadresar();
+  zapis(plain + "/last.cfg", cfg(c.settings));
+  beh without = spust("time " + std::to_string(S) + "\n" + c.script, plain);
+  EXPECT_EQ(b.status, 0);
+  EXPECT_EQ(b.out, without.out);
+  EXPECT_EQ(soubor(dir + "/last.cfg"), soubor(plain + "/last.cfg"));
+  EXPECT_EQ(nacti(dir + "/end-1.png").px, nacti(plain + "/end-1.png").px);
+  EXPECT_EQ(b.err, "pastolovina: the game's replay is not kept: replays is not a folder\n");
+  EXPECT_EQ(soubor(dir + "/replays"), "in the way");
+}

@@ -126,6 +126,19 @@ test('games played in the page replay to their end pictures, and a holder stays 
     assert.ok(names.some(n => n.includes('-lost')), names.join(', '));
     assert.ok(names.some(n => n.includes('-abandoned')), names.join(', '));
     const pictures = names.map(n => replayed(stored[n]));
+
+    // The game's animated picture, as the runner writes it, is a picture the browser shows.
+    const filmDir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-film-'));
+    fs.writeFileSync(path.join(filmDir, 'game.replay'), stored[names[0]]);
+    execFileSync(h.HEADLESS, ['--replay', 'game.replay', '--apng', 'game.png'], {cwd: filmDir, stdio: 'ignore'});
+    const film = fs.readFileSync(path.join(filmDir, 'game.png')).toString('base64');
+    const size = await page.evaluate(async b64 => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      return [img.naturalWidth, img.naturalHeight];
+    }, film);
+    assert.deepStrictEqual(size, [640, 480]);
     ends.forEach((end, k) => {
       const matching = pictures.filter(p => h.differences(p, end).count === 0).length;
       assert.strictEqual(matching, 1, `game ${k + 1}: ${matching} replays end on its picture`);
