@@ -184,3 +184,37 @@ test('games played in the page replay to their end pictures, and a holder stays 
     await server.close();
   }
 });
+
+test('a replay file loaded from the disk plays in the canvas to its end', async () => {
+  const file = beginnerFile();
+  const {time} = layout(file);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-record-'));
+  fs.writeFileSync(path.join(dir, 'last.cfg'), file);
+  fs.writeFileSync(path.join(dir, 'script.txt'), `time ${time}\n` + click(300, 45) + click(270, 290) +
+                   click(...cell(0, 0)) + 'shot lost.png\nwait 1500\n' + click(...DO_MENU) + click(300, 445));
+  execFileSync(h.HEADLESS, ['--record', 'script.txt'], {cwd: dir, stdio: 'ignore'});
+  const replay = path.join(dir, 'replays', fs.readdirSync(path.join(dir, 'replays'))[0]);
+  const lost = h.pngColours(path.join(dir, 'lost.png'));
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const page = await h.newPage(browser);
+    await page.goto(server.url);
+    await h.settle(page);
+    await page.click('#replays-button');
+    const input = await page.$('#replay-file');
+    await Promise.all([page.waitForNavigation(), input.uploadFile(replay)]);
+    await page.waitForFunction(() => document.title === 'Pastolovina (replay)', {timeout: 10000});
+    let seen = false;
+    for (let k = 0; k < 100 && !seen; ++k) {
+      await sleep(100);
+      seen = h.differences(await h.canvasColours(page), lost).count === 0;
+    }
+    assert.ok(seen, 'the loaded replay never showed its end dialog');
+    await page.waitForFunction(() => document.getElementById('screen').pastolovina.ended(), {timeout: 20000});
+    assert.deepStrictEqual(page.errors || [], []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
