@@ -26,7 +26,7 @@ add_library(pastolovina_core STATIC ${PROGRAM_SOURCES} ${WINDOWS_PLATFORM_SOURCE
 target_include_directories(pastolovina_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(pastolovina_core PUBLIC bcrypt)
 
-set(HEADLESS_SOURCES platform/headless/headless.cpp platform/headless/png.cpp platform/headless/process_windows.cpp
+set(HEADLESS_SOURCES platform/headless/headless.cpp platform/headless/film.cpp platform/headless/png.cpp platform/headless/process_windows.cpp
   platform/png_picture.cpp)
 add_library(backend_headless OBJECT ${HEADLESS_SOURCES})
 target_link_libraries(backend_headless PUBLIC pastolovina_core)
@@ -47,7 +47,8 @@ target_link_libraries(window_identity PRIVATE SDL2::SDL2)
 set(SDL_SOURCES
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console_windows.cpp
   platform/sdl/display_loss_windows.cpp platform/sdl/events.cpp platform/sdl/folders_windows.cpp
-  platform/sdl/main_windows.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp platform/sdl/screenshot.cpp
+  platform/sdl/main_windows.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp platform/sdl/replay_window.cpp
+  platform/sdl/screenshot.cpp
   platform/sdl/wakeups_windows.cpp platform/sdl/window.cpp platform/sdl/window_state.cpp platform/sdl/x11_scaled.cpp
   platform/png_picture.cpp
   ${CMAKE_BINARY_DIR}/pastolovina.rc)

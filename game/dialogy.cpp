@@ -5,6 +5,7 @@
 #include "colours/schema.h"
 #include "hra.h"
 #include "platform/console.h"
+#include "platform/recording.h"
 #include "platform/graphics.h"
 #include "pole.h"
 #include "records/rekordy.h"
@@ -57,6 +58,7 @@ bool vybran(const tlacitko& t, int& x, int& y) {
 }
 
 int volba() {
+  platform::game_dialog();
   for (;;) {
     while (leftbutton() != 1) {}
     int x = getmousex();
@@ -77,6 +79,7 @@ void novyrekord() {
     // would, and the exit follows once the name and the time are both new.
     platform::hold_close();
     gnacti(jmenox, jmenoy, jmenomax, bfilltlacven, r.jmeno);
+    platform::game_holder(r.jmeno);
     setfillstyle(SOLID_FILL, bpozadi);
     bar(pruhx1, pruhy1, pruhx2, pruhy2);
     *r.cas = static_cast<std::uint16_t>(cas);

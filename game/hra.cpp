@@ -7,6 +7,7 @@
 #include "hra.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/recording.h"
 #include "pole.h"
 #include "records/rekordy.h"
 #include "ui/mys.h"
@@ -49,7 +50,17 @@ void cti(int& x, int& y, int& kx, int& ky) {
   ky = bunkapody(y);
 }
 
+// The board as the recorder keeps it: row by row, '*' a mine.
+void ohlasdesku() {
+  char deska[MAXPOLE * MAXPOLE];
+  int i = 0;
+  for (int y = 0; y < vvyskapole; ++y)
+    for (int x = 0; x < vsirkapole; ++x) deska[i++] = pole[x][y].mina == true ? '*' : '.';
+  platform::game_board(vsirkapole, vvyskapole, vpocetmin, deska);
+}
+
 void pripravhru(stav& s) {
+  platform::game_started();
   zarad();
   vycentruj();
   s.zacatek = clock();
@@ -59,6 +70,7 @@ void pripravhru(stav& s) {
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   vycisti();
   randomuj();
+  ohlasdesku();
   hidemouse();
   kreslipole();
   vykresli(tlkonec);
@@ -218,12 +230,17 @@ int hra() {
     hledejminu(s);
   }
   int r;
-  if (s.prohra == true)
+  if (s.prohra == true) {
+    platform::game_over(platform::GAME_LOST, cas);
     r = prohrano();
-  else if (s.kk == true)
+  } else if (s.kk == true) {
+    platform::game_over(platform::GAME_ABANDONED, cas);
     r = kkonec();
-  else
+  } else {
+    platform::game_over(platform::GAME_WON, cas);
     r = vyhrano();
+  }
+  platform::game_ended(r == 1 ? 1 : 0);
   return r == 1 ? 1 : 0;
 }
 

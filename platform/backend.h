@@ -25,6 +25,9 @@ void backend_close();
 void backend_poll();
 // Whether the stroked font may be used (the headless runner can withhold it).
 bool backend_stroked_font_available();
+// Called by the recorder: steady milliseconds (virtual in the headless runner)
+// from any fixed start, for the times of a game's recorded inputs.
+std::int64_t backend_milliseconds();
 }  // namespace platform
 
 // From clock.h: the timer, pauses and the calendar, each serving the back end's

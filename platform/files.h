@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace pastolovina::platform {
 
@@ -44,6 +46,30 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
 // nothing left behind, when any step before failed.
 using merge_fn = void (*)(const unsigned char* now, std::size_t now_length, unsigned char* data);
 bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge);
+
+// Called by a replaying back end before the program runs: from then on
+// update_file touches no file and returns false, so a replay runs on the
+// settings held in memory and never changes last.cfg.
+void keep_files_unchanged();
+
+// ---- The replays (replay_store.cpp, the replaying back ends). The names are
+// relative to the current folder, the folder of last.cfg.
+// Makes the folder when there is none; true when a folder of that name (or a
+// link to one) is there now.
+bool make_folder(const char* name, std::string& error);
+// Writes a new file holding exactly these bytes, synced; never replaces a
+// file or follows a link of that name: exists is then true and nothing is
+// written. On any other failure the file is removed again. False with the
+// reason in error.
+bool write_new_file(const char* name, const std::string& data, bool& exists, std::string& error);
+// The names in the folder, "." and ".." left out, in no order.
+bool list_folder(const char* name, std::vector<std::string>& names);
+// Removes the file (not a folder).
+bool remove_file(const char* name);
+// Reads a regular file whole (its links followed) when it has at most max
+// bytes; a FIFO, a device or a folder is refused without waiting. False with
+// the reason in error.
+bool read_whole_file(const char* name, std::string& data, std::size_t max, std::string& error);
 
 // Set by the tests alone: called with a call's name before each file call
 // of update_file's write and lock; a non-zero result stands for that call

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -291,7 +292,14 @@ bool write_resolved(const std::string& path, bool exists, const struct stat& st,
 
 // The file is read and written by its resolved path, so that a copy reaching
 // it through a symbolic link and one reaching it directly take the same lock.
+namespace {
+bool unchanged_files = false;
+}
+
+void keep_files_unchanged() { unchanged_files = true; }
+
 bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge) {
+  if (unchanged_files) return false;
   std::string path;
   bool exists = false;
   struct stat st {};
@@ -311,6 +319,78 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
     ok = write_resolved(path, exists, st, data, length);
   }
   return unlock_file(lock, ok) && ok;
+}
+
+// ---- The replays.
+
+bool make_folder(const char* name, std::string& error) {
+  struct stat st {};
+  if (mkdir(name, 0777) != 0 && errno != EEXIST) {
+    error = std::string("cannot make the folder ") + name + ": " + std::strerror(errno);
+    return false;
+  }
+  if (stat(name, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = std::string(name) + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+bool write_new_file(const char* name, const std::string& data, bool& exists, std::string& error) {
+  exists = false;
+  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    exists = errno == EEXIST;
+    error = std::string("cannot create ") + name + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool ok = write_all(fd, reinterpret_cast<const unsigned char*>(data.data()), data.size()) && synced(fd);
+  const int write_error = errno;
+  if (close(fd) != 0 || !ok) {
+    error = std::string("cannot write ") + name + ": " + std::strerror(ok ? errno : write_error);
+    unlink(name);
+    return false;
+  }
+  return true;
+}
+
+bool list_folder(const char* name, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(name);
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string n = entry->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  closedir(dir);
+  return true;
+}
+
+bool remove_file(const char* name) { return unlink(name) == 0; }
+
+bool read_whole_file(const char* name, std::string& data, std::size_t max, std::string& error) {
+  data.clear();
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) error = std::strerror(errno);
+  if (ok && !S_ISREG(st.st_mode)) ok = false, error = "not a regular file";
+  if (ok && static_cast<std::uint64_t>(st.st_size) > max) ok = false, error = "larger than any replay";
+  while (ok) {
+    char buffer[65536];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ok = false, error = std::strerror(errno);
+    if (got <= 0) break;
+    data.append(buffer, static_cast<std::size_t>(got));
+    if (data.size() > max) ok = false, error = "larger than any replay";
+  }
+  close(fd);
+  return ok;
 }
 
 }  // namespace pastolovina::platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "recorder.h"
 
 namespace pastolovina::mouse_driver {
 
@@ -49,7 +50,7 @@ void hide() {
 status read() {
   platform::backend_poll();
   platform::run_close_if_requested();
-  return {held, static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+  return platform::recorder::mouse({held, static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)});
 }
 
 void set_horizontal(std::int16_t min, std::int16_t max) {

@@ -5,6 +5,7 @@
 // game's flat screens need to shrink well.
 #include "platform/png_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -151,9 +152,8 @@ void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<s
   put32(png, crc32(png.data() + start, png.size() - start));
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> encode_png_rgb(const std::uint8_t* rgb, int width, int height) {
+// The image data of w x h pixels: each row unfiltered, the whole compressed.
+std::vector<std::uint8_t> image_data(const std::uint8_t* rgb, int width, int height) {
   const std::size_t row = PIXEL * width;
   std::vector<std::uint8_t> rows;
   rows.reserve((row + 1) * height);
@@ -161,18 +161,74 @@ std::vector<std::uint8_t> encode_png_rgb(const std::uint8_t* rgb, int width, int
     rows.push_back(0);  // filter type None
     rows.insert(rows.end(), rgb + y * row, rgb + (y + 1) * row);
   }
+  return zlib_stream(rows, row + 1);
+}
+
+std::vector<std::uint8_t> start_png(int width, int height) {
   std::vector<std::uint8_t> header;
   put32(header, width);
   put32(header, height);
   // 8 bits a sample, colour type 2 (RGB), deflate, adaptive filtering, no interlace.
   header.insert(header.end(), {8, 2, 0, 0, 0});
-
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   chunk(png, "IHDR", header);
-  chunk(png, "IDAT", zlib_stream(rows, row + 1));
+  return png;
+}
+
+void put16(std::vector<std::uint8_t>& out, int value) {
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+  out.push_back(static_cast<std::uint8_t>(value));
+}
+
+// A frame's control: where it lies, how long it shows (in thousandths of a
+// second), nothing disposed of after it, and drawn over what is there.
+std::vector<std::uint8_t> frame_control(std::uint32_t sequence, const png_frame& f) {
+  std::vector<std::uint8_t> c;
+  put32(c, sequence);
+  put32(c, f.w);
+  put32(c, f.h);
+  put32(c, f.x);
+  put32(c, f.y);
+  put16(c, std::min(f.delay_ms, 65535));
+  put16(c, 1000);
+  c.push_back(0);  // APNG_DISPOSE_OP_NONE
+  c.push_back(0);  // APNG_BLEND_OP_SOURCE
+  return c;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_png_rgb(const std::uint8_t* rgb, int width, int height) {
+  std::vector<std::uint8_t> png = start_png(width, height);
+  chunk(png, "IDAT", image_data(rgb, width, height));
   chunk(png, "IEND", {});
   return png;
 }
+
+std::vector<std::uint8_t> encode_apng(int width, int height, const std::vector<png_frame>& frames) {
+  std::vector<std::uint8_t> png = start_png(width, height);
+  std::vector<std::uint8_t> control;
+  put32(control, static_cast<std::uint32_t>(frames.size()));
+  put32(control, 0);  // played for ever
+  chunk(png, "acTL", control);
+  std::uint32_t sequence = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const png_frame& f = frames[i];
+    chunk(png, "fcTL", frame_control(sequence++, f));
+    std::vector<std::uint8_t> data = image_data(f.rgb.data(), f.w, f.h);
+    if (i == 0) {
+      chunk(png, "IDAT", data);
+      continue;
+    }
+    std::vector<std::uint8_t> numbered;
+    put32(numbered, sequence++);
+    numbered.insert(numbered.end(), data.begin(), data.end());
+    chunk(png, "fdAT", numbered);
+  }
+  chunk(png, "IEND", {});
+  return png;
+}
+
 
 bool write_picture_png(std::FILE* f) {
   std::vector<std::uint8_t> rgb(PIXEL * SCREEN_W * SCREEN_H);

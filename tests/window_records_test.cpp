@@ -21,6 +21,7 @@
 
 #include "game_skript.h"
 #include "okno_obraz.h"
+#include "platform/graphics.h"
 #include "skript.h"
 #include "xvfb.h"
 
@@ -287,7 +288,9 @@ TEST_P(TwoWindows, KeepWhatEitherSaved) {
     ASSERT_TRUE(cas_hry(ulozeno, 134, od, chci.pokt)) << chci.pokt;
   }
   EXPECT_EQ(ulozeno, testy::cfg(chci));
-  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "'"), "last.cfg") << "no temporary file is left behind";
+  // Beside last.cfg only the folder of the games' replays, holding replays alone.
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx replays"), "last.cfg") << "no temporary file is left behind";
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "/replays' 2>/dev/null | grep -vc '[.]replay$'"), "0");
   if (z_plochy) {
     EXPECT_EQ(testy::vystup("ls -A '" + dira + "' '" + dirb + "' | grep -c cfg"), "0");
   }
@@ -422,4 +425,219 @@ TEST(WindowLost, FailedSaveAfterTheWindowWasKilledShowsNoBox) {
   EXPECT_EQ(err.rfind(LOST, 0), 0u) << err;
   EXPECT_EQ(radku(err), 1) << err;
   EXPECT_EQ(x.vystup("xwininfo -root -tree | grep -c '\"Pastolovina\"'"), "0") << "a message box";
+}
+
+// ---- Replays of games played in the window.
+
+namespace {
+
+// The window's own picture of the moment (F12), without the pointer; one a
+// calendar second, as its name has the time to the second.
+void snimek_okna(const xserver& x, const hra& h) {
+  cekej(600);
+  x.xdotool("windowfocus --sync " + h.okno + " key F12");
+  cekej(1100);
+}
+
+std::vector<std::string> soubory_s(const std::string& dir, const std::string& pripona) {
+  const std::string seznam = testy::vystup("ls '" + dir + "' | grep '" + pripona + "$'");
+  std::vector<std::string> out;
+  std::size_t od = 0;
+  while (od < seznam.size()) {
+    const std::size_t nl = std::min(seznam.find('\n', od), seznam.size());
+    if (nl > od) out.push_back(dir + "/" + seznam.substr(od, nl - od));
+    od = nl + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A won game with a new holder, a lost one and an abandoned one, played in
+// the window: the runner plays each one's replay to the very picture the
+// window showed at its end dialog.
+TEST(WindowReplay, EachGameReplaysToTheWindowsEndPicture) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  testy::zapis(dir + "/last.cfg", testy::cfg(zacatek()));
+  hra h = spust(x, dir, 0);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+
+  testy::deska d = novahra(x, h, 8, 8, 10);
+  vyhraj(x, h, d);
+  napis(x, h, "Pepa", true);
+  snimek_okna(x, h);
+  klikni(x, h, testy::DOMENUX, testy::DIALOGY);
+
+  d = novahra(x, h, 8, 8, 10);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  x.xdotool(h.bod(d.stredx(fx), d.stredy(fy)) + " click 3 sleep 0.3 click 3 sleep 0.3 click 1");
+  cekej(1200);
+  for (int mx = 0; mx < 8; ++mx)
+    for (int my = 0; my < 8; ++my)
+      if (d.mina[mx][my] && fx >= 0) {
+        klikni(x, h, d.stredx(mx), d.stredy(my));
+        fx = -1;
+      }
+  snimek_okna(x, h);
+  klikni(x, h, testy::DOMENUX, testy::DIALOGY);
+
+  d = novahra(x, h, 8, 8, 10);
+  d.najdi(-1, fx, fy);
+  klikni(x, h, d.stredx(fx), d.stredy(fy));
+  x.xdotool(h.bod(d.stredx(0), d.stredy(7)) + " click 3");
+  cekej(1500);
+  klikni(x, h, testy::KONECX, testy::KONECY);
+  snimek_okna(x, h);
+  klikni(x, h, testy::DOMENUX, testy::DIALOGY);
+  klikni(x, h, testy::MENUKONECX, testy::MENUKONECY, 0);
+  ASSERT_EQ(dockej(h), 0) << h.err();
+
+  const std::vector<std::string> obrazy = soubory_s(dir, ".png");
+  const std::vector<std::string> zaznamy = soubory_s(dir + "/replays", ".replay");
+  ASSERT_EQ(obrazy.size(), 3u);
+  ASSERT_GE(zaznamy.size(), 3u);
+  std::vector<std::vector<std::uint8_t>> prehrane;
+  for (const std::string& z : zaznamy) {
+    const std::string shot = z + ".png";
+    const std::string cmd = "'" HEADLESS_BINARY "' --replay '" + z + "' --shot '" + shot + "' 2>&1";
+    const std::string vystup = testy::vystup(cmd);
+    EXPECT_EQ(vystup, "") << z;
+    prehrane.push_back(testy::nacti(shot).px);
+  }
+  for (const std::string& o : obrazy) {
+    const testy::snimek s = testy::nacti(o);
+    ASSERT_TRUE(s.ok()) << o;
+    EXPECT_EQ(std::count(prehrane.begin(), prehrane.end(), s.px), 1) << o << " is no replay's end picture";
+  }
+  EXPECT_NE(testy::vystup("ls '" + dir + "/replays'").find("-won-best-beginner.replay"), std::string::npos);
+}
+
+namespace {
+
+// A game recorded by the runner: a cell uncovered, then a long wait before
+// "Konec", and the end dialog held a while before "Do menu". Returns the
+// replay's path, with the runner's end picture beside it as end.png.
+std::string nahrana_hra(const std::string& dir, int cekani_ms) {
+  testy::nastaveni n = zacatek();
+  testy::zapis(dir + "/last.cfg", testy::cfg(n));
+  const long cas = 1000000005;
+  const testy::deska d = testy::rozlozeni(cas, 8, 8, 10);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  testy::zapis(dir + "/script.txt", "time " + std::to_string(cas) + "\n" + testy::dohry() +
+                                        testy::klik(d.stredx(fx), d.stredy(fy)) + "wait " +
+                                        std::to_string(cekani_ms) + "\n" +
+                                        testy::klik(testy::KONECX, testy::KONECY) + "shot end.png\nwait 3000\n" +
+                                        testy::klik(testy::DOMENUX, testy::DIALOGY) +
+                                        testy::klik(testy::MENUKONECX, testy::MENUKONECY));
+  testy::vystup("cd '" + dir + "' && '" HEADLESS_BINARY "' --record script.txt");
+  const std::vector<std::string> z = soubory_s(dir + "/replays", ".replay");
+  return z.empty() ? "" : z[0];
+}
+
+// The game replaying the file in a window on x, in dir.
+hra prehravej(const xserver& x, const std::string& dir, const std::string& soubor) {
+  hra h;
+  h.dir = dir;
+  h.vystupy = dir + "/window";
+  h.pid = fork();
+  if (h.pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen((h.vystupy + ".out").c_str(), "w", stdout);
+    std::freopen((h.vystupy + ".err").c_str(), "w", stderr);
+    setenv("DISPLAY", x.displej.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_CONFIG_HOME", (dir + "/.config").c_str(), 1);
+    execl(GAME_BINARY, GAME_BINARY, "--replay", soubor.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  h.okno = x.vystup("timeout " + std::to_string(WAIT_S) + " xdotool search --all --sync --onlyvisible --pid " +
+                    std::to_string(h.pid) + " --name '^Pastolovina [(]replay[)]$' 2>/dev/null | head -n 1");
+  const std::string g = x.vystup("xdotool getwindowgeometry --shell " + h.okno);
+  int w = 640, v = 480;
+  if (g.find("WIDTH=") != std::string::npos) std::sscanf(g.c_str() + g.find("WIDTH="), "WIDTH=%d", &w);
+  if (g.find("HEIGHT=") != std::string::npos) std::sscanf(g.c_str() + g.find("HEIGHT="), "HEIGHT=%d", &v);
+  h.scale = std::max(1, std::min(w / 640, v / 480));
+  h.ox = (w - 640 * h.scale) / 2, h.oy = (v - 480 * h.scale) / 2;
+  return h;
+}
+
+// The window's picture as colour numbers, -1 where no VGA colour is.
+std::vector<int> obraz_okna(const xserver& x, const hra& h) {
+  const testy::obraz o = testy::sejmi(h.okno, x.displej);
+  std::vector<int> px(640 * 480, -1);
+  if (o.w < 640 || o.h < 480) return px;
+  for (int y = 0; y < 480; ++y)
+    for (int xx = 0; xx < 640; ++xx) {
+      const std::uint32_t c = o.px[(h.oy + y * h.scale) * o.w + h.ox + xx * h.scale];
+      for (int k = 0; k < 16; ++k)
+        if (pastolovina::platform::vga_palette[k] == c) px[y * 640 + xx] = k;
+    }
+  return px;
+}
+
+// Pixels that differ, leaving out the pointer's arrow at (px, py).
+int rozdilu(const std::vector<int>& a, const testy::snimek& b, int px, int py) {
+  int n = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (!(x >= px && x < px + 16 && y >= py && y < py + 24) && a[y * 640 + x] != b.at(x, y)) ++n;
+  return n;
+}
+
+bool bezi(const hra& h) { return waitpid(h.pid, nullptr, WNOHANG) == 0; }
+
+}  // namespace
+
+// The replay in the window: its title says so; Space pauses it (the clock
+// read-out stands still), Right steps to the next click, Esc ends it with
+// the end dialog as the runner drew it; nothing is saved.
+TEST(WindowReplay, PausesStepsAndEndsOnItsKeys) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  const std::string soubor = nahrana_hra(dir, 20000);
+  ASSERT_FALSE(soubor.empty());
+  const std::string cfg = testy::soubor(dir + "/last.cfg");
+  hra h = prehravej(x, dir, soubor);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  cekej(1500);
+  x.xdotool("windowfocus --sync " + h.okno + " key space");
+  cekej(300);
+  const std::vector<int> pred = obraz_okna(x, h);
+  cekej(2500);
+  EXPECT_EQ(obraz_okna(x, h), pred) << "a paused replay changes nothing";
+  EXPECT_TRUE(bezi(h));
+  x.xdotool("key space sleep 0.3 key Right");
+  cekej(1500);
+  const testy::snimek konec = testy::nacti(dir + "/end.png");
+  ASSERT_TRUE(konec.ok());
+  EXPECT_EQ(rozdilu(obraz_okna(x, h), konec, testy::KONECX, testy::KONECY), 0);
+  x.xdotool("key Escape");
+  EXPECT_EQ(dockej(h), 0) << h.err();
+  EXPECT_EQ(h.err(), "");
+  EXPECT_EQ(testy::soubor(dir + "/last.cfg"), cfg);
+  EXPECT_EQ(soubory_s(dir + "/replays", ".replay").size(), 1u);
+}
+
+// Played at eight times its speed (+ three times), a game of 12 seconds
+// ends on its own after a few.
+TEST(WindowReplay, PlusSpeedsItUpAndItEndsByItself) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  const std::string soubor = nahrana_hra(dir, 8000);
+  ASSERT_FALSE(soubor.empty());
+  const auto od = std::chrono::steady_clock::now();
+  hra h = prehravej(x, dir, soubor);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  x.xdotool("windowfocus --sync " + h.okno + " type +++");
+  EXPECT_EQ(dockej(h), 0) << h.err();
+  const auto trvalo = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - od);
+  EXPECT_LT(trvalo.count(), 8000);
+  EXPECT_EQ(h.err(), "");
 }

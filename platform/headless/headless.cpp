@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/recorder.h"
 
 namespace pastolovina {
 
@@ -370,6 +371,8 @@ void backend_poll() {
 
 bool backend_stroked_font_available() { return stroked_font; }
 
+std::int64_t backend_milliseconds() { return now / 1000; }
+
 }  // namespace platform
 
 void clrscr() {
@@ -381,11 +384,13 @@ void clrscr() {
 int getch() {
   platform::run_close_if_requested();
   forget_calls();
+  // A replay gives the recorded key at once.
+  if (platform::recorder::replaying()) return platform::recorder::key(0);
   advance(0, true);
   for (;;) {
     // A close acts before the script's end is looked at: a close on the
     // last line runs the orderly exit, or ends a held entry with Enter.
-    if (platform::close_ends_key_wait()) return ENTER;
+    if (platform::close_ends_key_wait()) return platform::recorder::key(ENTER);
     platform::run_close_if_requested();
     if (!keys.empty()) break;
     if (next_event >= script.size()) {
@@ -396,7 +401,7 @@ int getch() {
   }
   int code = keys.front();
   keys.pop_front();
-  return code;
+  return platform::recorder::key(code);
 }
 
 // 18.2 ticks a second are 182 every 10 seconds; the count is exact in 64 bits
@@ -405,7 +410,7 @@ std::int32_t clock() {
   platform::run_close_if_requested();
   const std::int64_t ticks = ticks_at(now);
   note_call(call_kind::timer, ticks);
-  return platform::low32(ticks);
+  return platform::recorder::clock(platform::low32(ticks));
 }
 
 void delay(int milliseconds) {
@@ -420,7 +425,7 @@ std::int32_t time() {
   const std::int64_t seconds =
       static_cast<std::int64_t>(static_cast<std::uint64_t>(start_time) + static_cast<std::uint64_t>(now / 1'000'000));
   note_call(call_kind::calendar, seconds);
-  return platform::low32(seconds);
+  return platform::recorder::calendar(platform::low32(seconds));
 }
 
 }  // namespace pastolovina

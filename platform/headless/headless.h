@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/replay.h"
+
 namespace pastolovina::headless {
 
 // Parses a script and makes it the input of the run. On a malformed line
@@ -18,5 +20,12 @@ bool write_png(const std::string& path);
 // platform layer; on Windows standard output is made binary, so that it holds
 // the same bytes as on POSIX (process_posix.cpp, process_windows.cpp).
 void prepare_process();
+
+// A replay's animated picture (film.cpp): film_replay before the replay
+// runs takes its frames as the game goes on, end_picture_reached marks the
+// end dialog's picture (the last frame), write_film writes the APNG.
+void film_replay(const platform::replay& r);
+void end_picture_reached();
+bool write_film(const std::string& path);
 
 }  // namespace pastolovina::headless

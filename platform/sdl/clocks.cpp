@@ -9,6 +9,8 @@
 #include "platform/backend_input.h"
 #include "platform/clock.h"
 #include "platform/poll_policy.h"
+#include "platform/recorder.h"
+#include "replay_window.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -49,7 +51,7 @@ void service() {
   // ones behind it as the drain would.
   the_policy.may_take_events(true);
   const nanos t = now();
-  const bool input = wait_event(the_policy.sleep_until(t, picture_unshown()));
+  const bool input = wait_event(replay_wake(the_policy.sleep_until(t, picture_unshown())));
   if (input) drain_events(hold::buttons);
   the_policy.woke(now(), input);
   present_if_due(now());
@@ -82,6 +84,8 @@ namespace platform {
 // Every mouse status read is a poll; the driver runs the close handler after it.
 void backend_poll() { sdl::service(); }
 
+std::int64_t backend_milliseconds() { return sdl::now() / sdl::MS; }
+
 }  // namespace platform
 
 std::int32_t clock() {
@@ -91,7 +95,7 @@ std::int32_t clock() {
   platform::run_close_if_requested();
   const sdl::nanos t = sdl::now();
   sdl::policy().clock_read(t);
-  return sdl::ticks_at(t);
+  return platform::recorder::clock(sdl::ticks_at(t));
 }
 
 void delay(int milliseconds) {
@@ -99,6 +103,8 @@ void delay(int milliseconds) {
   sdl::pause_until(deadline);
 }
 
-std::int32_t time() { return platform::low32(static_cast<std::int64_t>(std::time(nullptr))); }
+std::int32_t time() {
+  return platform::recorder::calendar(platform::low32(static_cast<std::int64_t>(std::time(nullptr))));
+}
 
 }  // namespace pastolovina

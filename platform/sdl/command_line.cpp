@@ -10,6 +10,8 @@
 
 #include "folders.h"
 #include "identity.h"
+#include "platform/replay_commands.h"
+#include "replay_window.h"
 
 namespace pastolovina::sdl {
 
@@ -20,17 +22,27 @@ constexpr int CANNOT_START = 1;
 
 constexpr const char* HELP =
     "Usage: pastolovina [--user-folder]\n"
+    "       pastolovina [--user-folder] --replay FILE\n"
+    "       pastolovina --replay-info FILE | --export-rawvf FILE\n"
     "       pastolovina --help | --version\n"
     "\n"
     "Pastolovina, a mine-finding puzzle played with the mouse: a port of a Czech DOS\n"
     "game from 1999, in a window.\n"
     "\n"
     "  --user-folder  keep last.cfg in %s\n"
+    "  --replay FILE  play a recorded game again in the window: Space pauses,\n"
+    "                 + and - change the speed, Right steps to the next click,\n"
+    "                 Esc ends it; nothing is saved\n"
+    "  --replay-info FILE\n"
+    "                 print the game's board, result, time, 3BV, 3BV/s and clicks\n"
+    "  --export-rawvf FILE\n"
+    "                 print the game in the RAWVF text of minesweeper video tools\n"
     "  --help         print this help and end\n"
     "  --version      print the version and end\n"
     "\n"
     "Without --user-folder the settings and best times are kept in last.cfg in the\n"
-    "current folder, as the original did.\n"
+    "current folder, as the original did. Every game is kept as a replay in the\n"
+    "folder replays beside it: the newest 200, and each category's latest best time.\n"
     "\n"
     "In the window: Alt+Enter, Alt+keypad Enter or F11 toggles full screen; F12 or\n"
     "PrintScreen saves the picture as a PNG beside last.cfg; closing the window\n"
@@ -80,9 +92,19 @@ int enter_user_folder() {
 
 int start(int argc, char** argv) {
   bool help = false, version = false, user_folder = false;
+  const char* replay = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help")
+    const bool takes_file = a == "--replay" || a == "--replay-info" || a == "--export-rawvf";
+    if (takes_file && i + 1 >= argc) {
+      std::fprintf(stderr, "pastolovina: %s needs a file; try --help\n", a.c_str());
+      return BAD_ARGUMENT;
+    }
+    if (a == "--replay-info") return platform::replay_info_command("pastolovina", argv[i + 1]);
+    if (a == "--export-rawvf") return platform::export_rawvf_command("pastolovina", argv[i + 1]);
+    if (a == "--replay")
+      replay = argv[++i];
+    else if (a == "--help")
       help = true;
     else if (a == "--version")
       version = true;
@@ -106,6 +128,10 @@ int start(int argc, char** argv) {
   if (!display_available(reason)) {
     std::fprintf(stderr, "pastolovina: cannot start graphics: %s\n", reason.c_str());
     return CANNOT_START;
+  }
+  if (replay) {
+    // A replay is a file of the current folder, or of wherever it was named from.
+    if (const int status = prepare_replay(replay); status >= 0) return status;
   }
   return user_folder ? enter_user_folder() : -1;
 }

@@ -11,6 +11,8 @@
 #include "platform/backend_input.h"
 #include "platform/console.h"
 #include "platform/cp852.h"
+#include "platform/recorder.h"
+#include "replay_window.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -117,7 +119,8 @@ void clrscr() {
   }
 }
 
-int getch() {
+namespace {
+int graphics_getch() {
   platform::run_close_if_requested();
   if (platform::close_ends_key_wait()) return 13;
   if (!sdl::window_open()) return terminal_getch();
@@ -125,6 +128,12 @@ int getch() {
   if (platform::close_ends_key_wait()) return 13;
   int code = 0;
   return platform::pop_key(code) ? code : 0;
+}
+}  // namespace
+
+int getch() {
+  if (platform::recorder::replaying() && sdl::window_open()) return sdl::replay_getch();
+  return platform::recorder::key(graphics_getch());
 }
 
 }  // namespace pastolovina

@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "probe.h"
+#include "replay_window.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -156,6 +157,7 @@ void window_event(const SDL_WindowEvent& e) {
 
 // Handles one event; true when it changed a mouse button.
 bool handle(const SDL_Event& e) {
+  if (sdl::replay_takes(e)) return false;
   switch (e.type) {
     case SDL_QUIT: platform::request_close(); break;
     case SDL_WINDOWEVENT: window_event(e.window); break;

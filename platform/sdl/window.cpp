@@ -8,6 +8,7 @@
 #include <string>
 
 #include "identity.h"
+#include "replay_window.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
@@ -22,6 +23,7 @@ namespace pastolovina {
 namespace {
 
 constexpr const char* TITLE = "Pastolovina";
+constexpr const char* REPLAY_TITLE = "Pastolovina (replay)";
 // Rectangles one present sends: the picture's changes and the two places of the pointer.
 constexpr int MAX_RECTS = platform::MAX_CHANGES + 2;
 
@@ -454,7 +456,7 @@ void free_texture_way(bool lost) {
 }
 
 SDL_Window* make_window(const sdl::window_plan& plan, Uint32 flags) {
-  SDL_Window* w = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
+  SDL_Window* w = SDL_CreateWindow(sdl::replay_prepared() ? REPLAY_TITLE : TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
   if (w) {
     sdl::window_created(w);
     sdl::set_icon(w);

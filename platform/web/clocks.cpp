@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "platform/poll_policy.h"
+#include "platform/recorder.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -102,7 +103,13 @@ void service() {
   // the program watches the clock, the timer ticks. An event that wakes it
   // holds the ones behind it as the drain would.
   const platform::nanoseconds t = now_ns();
-  sleep_for(sleep_ms(the_policy.sleep_until(t, unshown), t));
+  const platform::nanoseconds until = replay_wake(the_policy.sleep_until(t, unshown));
+  if (replay_mode() && until <= t) {
+    // A replay's next event is due: the program goes on to it at once.
+    if (now() - last_yield >= YIELD_AT_LEAST_EVERY) yield_to_browser();
+    return;
+  }
+  sleep_for(sleep_ms(until, t));
   const bool woken_by_input = drain_events(hold::buttons);
   the_policy.woke(now_ns(), woken_by_input);
   platform::picture_or_pointer_changed();
@@ -135,6 +142,8 @@ namespace platform {
 // Every mouse status read is a poll; the driver runs the close handler after it.
 void backend_poll() { web::service(); }
 
+std::int64_t backend_milliseconds() { return static_cast<std::int64_t>(web::now()); }
+
 }  // namespace platform
 
 std::int32_t clock() {
@@ -144,7 +153,7 @@ std::int32_t clock() {
   platform::run_close_if_requested();
   const web::millis t = web::now();
   web::policy().clock_read(in_nanoseconds(t));
-  return web::ticks_at(t);
+  return platform::recorder::clock(web::ticks_at(t));
 }
 
 void delay(int milliseconds) {
@@ -153,6 +162,8 @@ void delay(int milliseconds) {
 }
 
 // The calendar of the page, or the one a test fixed in the address.
-std::int32_t time() { return platform::low32(static_cast<std::int64_t>(std::floor(web::page::calendar_seconds()))); }
+std::int32_t time() {
+  return platform::recorder::calendar(platform::low32(static_cast<std::int64_t>(std::floor(web::page::calendar_seconds()))));
+}
 
 }  // namespace pastolovina

@@ -6,6 +6,7 @@
 #include "platform/backend_input.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/recorder.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -29,7 +30,8 @@ void clrscr() {
 
 // A text-mode prompt has no terminal behind it: a key answers it with its
 // code, a click on the picture as Enter. In graphics mode only keys count.
-int getch() {
+namespace {
+int page_getch() {
   platform::run_close_if_requested();
   if (platform::close_ends_key_wait()) return ENTER;
   int code = 0;
@@ -42,6 +44,13 @@ int getch() {
   web::take_click();  // only a click made while the prompt waits answers it
   web::pause_until(web::NEVER, key_or_click);
   return platform::pop_key(code) ? code : ENTER;
+}
+}  // namespace
+
+// A replay's keys are the recorded ones, each at its time.
+int getch() {
+  if (platform::recorder::replaying() && platform::graphics_mode()) return platform::recorder::key(0);
+  return platform::recorder::key(page_getch());
 }
 
 }  // namespace pastolovina

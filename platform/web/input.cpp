@@ -16,6 +16,7 @@ using platform::queue_keys;
 
 // Takes one event; true when it changed a mouse button.
 bool handle(int kind, const int v[3]) {
+  if (replay_mode()) return false;  // a replay's input is the recorded one
   switch (kind) {
     case page::pointer: {
       mouse_driver::feed_position(v[0], v[1]);

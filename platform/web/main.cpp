@@ -5,7 +5,9 @@
 
 #include "app/aplikace.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/recorder.h"
 #include "services.h"
 
 namespace pastolovina::platform {
@@ -49,5 +51,10 @@ void web_end_entry() { pastolovina::platform::end_entry(); }
 
 int main() {
   pastolovina::web::page::setup(pastolovina::platform::framebuffer(), pastolovina::platform::font8x16);
+  if (const unsigned char* settings = pastolovina::web::start_replay()) {
+    pastolovina::prehraj(settings);
+    pastolovina::exit(0);  // the page then offers "play again"
+  }
+  pastolovina::platform::recorder::record_games(true);
   return pastolovina::main();
 }

@@ -47,6 +47,16 @@ bool drain_events(hold mode);
 // text-mode prompt).
 bool take_click();
 
+// --- replay.cpp: the replay mode, when the page asks for it.
+// Called by main: the settings of the replay the page wants played, which
+// is then set up to be fed to the program, or null for an ordinary start.
+const unsigned char* start_replay();
+// Whether a replay is being played; the page's own input then does not reach the game.
+bool replay_mode();
+// Called by a poll about to sleep until deadline: the moment the next
+// recorded event falls due, if that is sooner.
+platform::nanoseconds replay_wake(platform::nanoseconds deadline);
+
 // --- page.cpp: the calls into the page's script (page.js).
 
 namespace page {
