@@ -324,7 +324,9 @@ TEST(ReplayExport, RawvfReadsBackAsTheGameWasPlayed) {
     EXPECT_EQ(m["mines"], "10");
     EXPECT_EQ(m["result"], won ? "won" : "lost");
     EXPECT_EQ(m["3BV"], v.header["BBBV"]);
-    if (won) EXPECT_EQ(m["solved 3BV"], m["3BV"]);
+    if (won) {
+      EXPECT_EQ(m["solved 3BV"], m["3BV"]);
+    }
     const long lc = std::count_if(v.events.begin(), v.events.end(), [](const rawvf_event& e) { return e.what == "lc"; });
     const long rc = std::count_if(v.events.begin(), v.events.end(), [](const rawvf_event& e) { return e.what == "rc"; });
     EXPECT_EQ(m["left clicks"], std::to_string(lc));
