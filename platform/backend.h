@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What each back end (window, headless script, web page) supplies to the shared platform code, and
 // the shared services the back ends call; not for the program.
+// How to write a back end, with every rule of a poll: docs/porting.md.
 #pragma once
 
 #include <cstddef>
