@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What each back end (window, headless script, web page) supplies to the shared platform code, and
 // the shared services the back ends call; not for the program.
+// How to write a back end, with every rule of a poll: docs/porting.md.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +45,8 @@ int getch();
 
 namespace platform {
 // Run the registered close handler once, if a close was requested and no
-// hold_close is in force. Called at every entry into the platform layer.
+// hold_close is in force. Called by the back ends' polls, waits and text
+// screen, and by the mouse driver's reads.
 void request_close();
 void run_close_if_requested();
 // A close was requested and its handler has not run yet. The headless runner

@@ -12,9 +12,9 @@ namespace pastolovina::platform {
 // Steady time in nanoseconds.
 using nanoseconds = std::int64_t;
 
-// Called by both back ends' clocks: the whole count of timer ticks (18.2 a
-// second) that have passed at t, and when tick k begins (rounded up to the
-// nanosecond).
+// The whole count of timer ticks (18.2 a second) that have passed at t, and
+// when tick k begins (rounded up to the nanosecond). Called by the window's
+// and the page's clocks and by the poll policy (the runner keeps its own).
 std::int64_t ticks_passed(nanoseconds t);
 nanoseconds tick_starts(std::int64_t k);
 

@@ -9,7 +9,7 @@ Module.web = (function () {
   const COLS = 80, ROWS = 25, CELL_W = 8, CELL_H = 16;
   const TEXT_TOP = (H - ROWS * CELL_H) / 2;  // the 640 x 400 text screen sits centred
   const TEXT_COLOUR = 7;                     // light grey on black
-  const FOLDER = '/pastolovina';             // IndexedDB-backed, the program's current folder
+  const FOLDER = '/pastolovina';             // in memory, the program's current folder; kept in local storage
   const SETTINGS = 'last.cfg';
   const SETTINGS_BYTES = 138;
   const HOLD_MS = 500;                       // a touch held this long becomes a right press
