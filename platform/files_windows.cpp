@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // File service on Windows: a whole-file read that never waits, and a write that keeps the file what it is,
-// with the same contract and the same fault hooks as files_posix.cpp, over wide-character paths.
+// with the same contract and the same fault hooks as files_posix.cpp, over wide-character paths; and the
+// replays' new files, folder listings and whole reads.
 #include "files.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "file_lock.h"
 #include "windows/wide.h"
@@ -312,9 +314,16 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
   return read_handle(h.h, data, capacity, length);
 }
 
+namespace {
+bool unchanged_files = false;
+}
+
+void keep_files_unchanged() { unchanged_files = true; }
+
 // The file is read and written by its resolved path, so that a copy reaching
 // it through a symbolic link and one reaching it directly take the same lock.
 bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge) {
+  if (unchanged_files) return false;
   found f;
   if (!resolve(name, f)) return false;
   const int lock = lock_file(narrow(f.path));
@@ -331,6 +340,120 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
     ok = write_resolved(f, data, length);
   }
   return unlock_file(lock, ok) && ok;
+}
+
+// ---- The replays.
+
+namespace {
+// The system's message for a Windows error, without its line end.
+std::string reason(DWORD e) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, e, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring w = n != 0 && text != nullptr ? std::wstring(text, n) : L"";
+  if (text != nullptr) LocalFree(text);
+  while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L'.' || w.back() == L' ')) w.pop_back();
+  return w.empty() ? "error " + std::to_string(e) : narrow(w);
+}
+
+bool is_folder(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());  // a link to a folder answers for the link
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+  handle h(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  return h.ok() && GetFileInformationByHandle(h.h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+}  // namespace
+
+bool make_folder(const char* name, std::string& error) {
+  const std::wstring path = widen(name);
+  if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    error = std::string("cannot make the folder ") + name + ": " + reason(GetLastError());
+    return false;
+  }
+  if (!is_folder(path)) {
+    error = std::string(name) + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+bool write_new_file(const char* name, const std::string& data, bool& exists, std::string& error) {
+  exists = false;
+  const std::wstring path = widen(name);
+  // CREATE_NEW refuses any name that is there, a link (even to nothing) included.
+  handle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!h.ok()) {
+    const DWORD e = GetLastError();
+    exists = e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS;
+    error = std::string("cannot create ") + name + ": " + reason(e);
+    return false;
+  }
+  const bool ok = write_all(h.h, reinterpret_cast<const unsigned char*>(data.data()), data.size()) &&
+                  FlushFileBuffers(h.h);
+  const DWORD write_error = GetLastError();
+  if (!h.close() || !ok) {
+    error = std::string("cannot write ") + name + ": " + reason(ok ? GetLastError() : write_error);
+    DeleteFileW(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool list_folder(const char* name, std::vector<std::string>& names) {
+  names.clear();
+  WIN32_FIND_DATAW e;
+  const HANDLE d = FindFirstFileW((widen(name) + L"\\*").c_str(), &e);
+  if (d == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND && is_folder(widen(name));
+  do {
+    const std::wstring n = e.cFileName;
+    if (n != L"." && n != L"..") names.push_back(narrow(n));
+  } while (FindNextFileW(d, &e));
+  const bool ok = GetLastError() == ERROR_NO_MORE_FILES;
+  FindClose(d);
+  return ok;
+}
+
+bool remove_file(const char* name) { return DeleteFileW(widen(name).c_str()) != 0; }
+
+bool read_whole_file(const char* name, std::string& data, std::size_t max, std::string& error) {
+  data.clear();
+  // Opening a pipe or a device does not wait; what it is decides before any read.
+  handle h(CreateFileW(widen(name).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.ok()) {
+    error = reason(GetLastError());
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(h.h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = "not a regular file";
+    return false;
+  }
+  const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  if (size > max) {
+    error = "larger than any replay";
+    return false;
+  }
+  for (;;) {
+    char buffer[65536];
+    DWORD got = 0;
+    if (!ReadFile(h.h, buffer, sizeof buffer, &got, nullptr)) {
+      error = reason(GetLastError());
+      return false;
+    }
+    if (got == 0) return true;
+    data.append(buffer, got);
+    if (data.size() > max) {
+      error = "larger than any replay";
+      return false;
+    }
+  }
 }
 
 }  // namespace pastolovina::platform

@@ -624,20 +624,19 @@ TEST(WindowReplay, PausesStepsAndEndsOnItsKeys) {
   EXPECT_EQ(soubory_s(dir + "/replays", ".replay").size(), 1u);
 }
 
-// Played at eight times its speed (+ three times), a game of 12 seconds
-// ends on its own after a few.
+// Played at eight times its speed (+ three times), a game of 100 seconds
+// ends on its own within the wait for the game's end (WAIT_S), which
+// it could not at its own speed: no time is measured.
 TEST(WindowReplay, PlusSpeedsItUpAndItEndsByItself) {
+  static_assert(WAIT_S * 1000 < 100000 && 100000 / 8 < WAIT_S * 1000 / 2);
   const xserver x;
   ASSERT_GT(x.pid, 0) << "Xvfb did not start";
   const std::string dir = testy::novyadresar();
-  const std::string soubor = nahrana_hra(dir, 8000);
+  const std::string soubor = nahrana_hra(dir, 100000);
   ASSERT_FALSE(soubor.empty());
-  const auto od = std::chrono::steady_clock::now();
   hra h = prehravej(x, dir, soubor);
   ASSERT_FALSE(h.okno.empty()) << h.err();
   x.xdotool("windowfocus --sync " + h.okno + " type +++");
   EXPECT_EQ(dockej(h), 0) << h.err();
-  const auto trvalo = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - od);
-  EXPECT_LT(trvalo.count(), 8000);
   EXPECT_EQ(h.err(), "");
 }
