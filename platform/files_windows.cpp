@@ -348,9 +348,9 @@ namespace {
 // The system's message for a Windows error, without its line end.
 std::string reason(DWORD e) {
   wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, e, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, e, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring w = n != 0 && text != nullptr ? std::wstring(text, n) : L"";
   if (text != nullptr) LocalFree(text);
   while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L'.' || w.back() == L' ')) w.pop_back();
@@ -393,8 +393,8 @@ bool write_new_file(const char* name, const std::string& data, bool& exists, std
     error = std::string("cannot create ") + name + ": " + reason(e);
     return false;
   }
-  const bool ok = write_all(h.h, reinterpret_cast<const unsigned char*>(data.data()), data.size()) &&
-                  FlushFileBuffers(h.h);
+  const bool ok =
+      write_all(h.h, reinterpret_cast<const unsigned char*>(data.data()), data.size()) && FlushFileBuffers(h.h);
   const DWORD write_error = GetLastError();
   if (!h.close() || !ok) {
     error = std::string("cannot write ") + name + ": " + reason(ok ? GetLastError() : write_error);

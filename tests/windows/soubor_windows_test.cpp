@@ -2,10 +2,12 @@
 // The file service on Windows, run under wine: a save that fails or is killed at any of its file calls
 // leaves the old last.cfg or the new one, whole; a hard link is written in place; a read-only file is
 // left alone; another copy's records are kept; the lock waits for another copy and gives up in time;
-// old leftovers go; folders with non-ASCII names work.
+// old leftovers go; folders with non-ASCII names work. The replays' calls: a new file never replaces one,
+// a whole read refuses what is no file on a disk without waiting, and a replay leaves last.cfg alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +288,110 @@ TEST_F(WindowsSave, AFolderWithANonAsciiNameWorksByRelativeAndByFullPath) {
   EXPECT_EQ(delka, static_cast<std::size_t>(DELKACFG));
   // A folder of that name is no file to read.
   EXPECT_FALSE(platform::read_file(reinterpret_cast<const char*>(cesta.u8string().c_str()), zpet, DELKACFG, delka));
+}
+
+
+// A replay's file: exactly its bytes (no line ends turned), never over a file
+// that is there, listed, read back whole and removed.
+TEST_F(WindowsSave, ANewFileIsWrittenExactlyAndNeverReplacesOne) {
+  std::string error;
+  ASSERT_TRUE(platform::make_folder("replays", error)) << error;
+  ASSERT_TRUE(platform::make_folder("replays", error)) << "a folder that is there is no failure: " << error;
+  zapis(dir / "soubor", "x");
+  EXPECT_FALSE(platform::make_folder("soubor", error)) << "a file where the folder would be";
+
+  const std::string bajty = std::string("PRV1\0\r\n\n\r\x1a\xff", 12) + std::string(70000, '\x7f');
+  bool exists = true;
+  ASSERT_TRUE(platform::write_new_file("replays/a.replay", bajty, exists, error)) << error;
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(precti(dir / "replays" / "a.replay"), bajty);
+  EXPECT_FALSE(platform::write_new_file("replays/a.replay", "jine", exists, error));
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(precti(dir / "replays" / "a.replay"), bajty) << "the file that was there is left as it was";
+  EXPECT_FALSE(platform::write_new_file("nikde/b.replay", "x", exists, error));
+  EXPECT_FALSE(exists);
+  EXPECT_FALSE(error.empty());
+  // A link of that name, even to nothing, is never followed.
+  if (CreateSymbolicLinkW((dir / "replays" / "odkaz.replay").wstring().c_str(), L"cil.replay", 0) &&
+      GetFileAttributesW((dir / "replays" / "odkaz.replay").wstring().c_str()) != INVALID_FILE_ATTRIBUTES) {
+    EXPECT_FALSE(platform::write_new_file("replays/odkaz.replay", "x", exists, error));
+    EXPECT_TRUE(exists);
+    EXPECT_FALSE(fs::exists(dir / "replays" / "cil.replay"));
+    fs::remove(dir / "replays" / "odkaz.replay");
+  }
+
+  const std::u8string cesky = u8"replays/\u017elu\u0165ou\u010dk\u00fd.replay";
+  const char* cesky_nazev = reinterpret_cast<const char*>(cesky.c_str());
+  ASSERT_TRUE(platform::write_new_file(cesky_nazev, "", exists, error)) << error;
+  std::vector<std::string> nazvy;
+  ASSERT_TRUE(platform::list_folder("replays", nazvy));
+  EXPECT_EQ(std::set<std::string>(nazvy.begin(), nazvy.end()),
+            (std::set<std::string>{"a.replay", reinterpret_cast<const char*>(cesky.c_str() + 8)}));
+  EXPECT_EQ(nazvy.size(), 2u);
+  EXPECT_FALSE(platform::list_folder("nikde", nazvy));
+
+  std::string zpet = "stare";
+  ASSERT_TRUE(platform::read_whole_file("replays/a.replay", zpet, bajty.size(), error)) << error;
+  EXPECT_EQ(zpet, bajty);
+  ASSERT_TRUE(platform::read_whole_file(cesky_nazev, zpet, 10, error)) << error;
+  EXPECT_EQ(zpet, "");
+
+  EXPECT_TRUE(platform::remove_file("replays/a.replay"));
+  EXPECT_FALSE(fs::exists(dir / "replays" / "a.replay"));
+  EXPECT_FALSE(platform::remove_file("replays/a.replay"));
+  EXPECT_FALSE(platform::remove_file("replays")) << "a folder is not removed";
+  EXPECT_TRUE(fs::is_directory(dir / "replays"));
+}
+
+// What is no file on a disk, or too large, is refused at once.
+TEST_F(WindowsSave, AWholeReadRefusesAFolderADeviceAPipeAndTooMuch) {
+  fs::create_directories(dir / "slozka");
+  zapis(dir / "velky", std::string(101, 'v'));
+  const HANDLE roura = CreateNamedPipeW(L"\\\\.\\pipe\\pastolovina-test-roura", PIPE_ACCESS_OUTBOUND,
+                                        PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(roura, INVALID_HANDLE_VALUE);
+  struct pripad {
+    const char* nazev;
+    const char* co;
+  };
+  for (const pripad& p : {pripad{"slozka", "a folder"}, pripad{"NUL", "a device"},
+                          pripad{"\\\\.\\pipe\\pastolovina-test-roura", "a pipe with no writer"},
+                          pripad{"velky", "a file larger than allowed"}, pripad{"nikde", "no file"}}) {
+    SCOPED_TRACE(p.co);
+    std::string data, error;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(platform::read_whole_file(p.nazev, data, 100, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+  }
+  CloseHandle(roura);
+  std::string data, error;
+  EXPECT_TRUE(platform::read_whole_file("velky", data, 101, error)) << error;
+  EXPECT_EQ(data, std::string(101, 'v'));
+}
+
+// A replay runs on the settings in memory: no save reaches last.cfg. In a
+// process of its own, since nothing turns it back; the child re-runs the
+// set-up in a folder of its own, so it looks at its last.cfg itself.
+bool slouceno = false;
+int bez_zmen(const fs::path& dir, const std::string& stare) {
+  platform::keep_files_unchanged();
+  unsigned char data[DELKACFG];
+  zabal(data);
+  const bool ok = platform::update_file("last.cfg", data, DELKACFG,
+                                        [](const unsigned char*, std::size_t, unsigned char*) { slouceno = true; });
+  const bool ulozeno = uloz();
+  const bool stejny = precti(dir / "last.cfg") == stare && soubory(dir) == std::set<std::string>{"last.cfg"};
+  return (ok ? 1 : 0) | (ulozeno ? 2 : 0) | (slouceno ? 4 : 0) | (stejny ? 0 : 8);
+}
+
+TEST_F(WindowsSave, KeptUnchangedNoSaveReachesLastCfg) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  znovu(druh::sam);
+  EXPECT_EXIT(std::exit(bez_zmen(dir, stare)), ::testing::ExitedWithCode(0), "");
+  // This process's own saves go on.
+  EXPECT_TRUE(uloz_s(0, 0));
+  EXPECT_EQ(precti(dir / "last.cfg"), nove);
 }
 
 }  // namespace
