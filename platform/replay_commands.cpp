@@ -14,20 +14,6 @@ namespace pastolovina::platform {
 
 namespace {
 
-std::string printable(const char* s) {
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-    if (*p < 0x20 || *p == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", *p);
-      out += hex;
-    } else {
-      out += static_cast<char>(*p);
-    }
-  }
-  return out;
-}
-
 int print_or_refuse(const char* program, const char* path, std::string (*text)(const replay&)) {
   static replay r;
   std::string error;
@@ -62,6 +48,20 @@ bool load_replay_file(const char* path, replay& r, std::string& error) {
 int replay_info_command(const char* program, const char* path) { return print_or_refuse(program, path, replay_info); }
 int export_rawvf_command(const char* program, const char* path) {
   return print_or_refuse(program, path, export_rawvf);
+}
+
+std::string printable(const char* s) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
+    if (*p < 0x20 || *p == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", *p);
+      out += hex;
+    } else {
+      out += static_cast<char>(*p);
+    }
+  }
+  return out;
 }
 
 }  // namespace pastolovina::platform

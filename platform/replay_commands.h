@@ -20,4 +20,8 @@ bool load_replay_file(const char* path, replay& r, std::string& error);
 int replay_info_command(const char* program, const char* path);
 int export_rawvf_command(const char* program, const char* path);
 
+// An argument or a path as one printable line: control bytes as \xNN. Also
+// for the window build's own messages on its arguments.
+std::string printable(const char* s);
+
 }  // namespace pastolovina::platform

@@ -48,20 +48,7 @@ constexpr const char* HELP =
     "PrintScreen saves the picture as a PNG beside last.cfg; closing the window\n"
     "ends the game as the menu's \"Konec\" does, keeping the settings.\n";
 
-// An argument or a path as one printable line: control bytes as \xNN.
-std::string printable(const char* s) {
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-    if (*p < 0x20 || *p == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", *p);
-      out += hex;
-    } else {
-      out += static_cast<char>(*p);
-    }
-  }
-  return out;
-}
+using platform::printable;
 
 // Prints to standard output; a text that could not be written is a failure.
 int say(const char* text) {
