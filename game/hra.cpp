@@ -60,7 +60,7 @@ void ohlasdesku() {
 }
 
 void pripravhru(stav& s) {
-  platform::game_started();
+  platform::game_started(cas);
   zarad();
   vycentruj();
   s.zacatek = clock();
@@ -80,6 +80,8 @@ void pripravhru(stav& s) {
 
 // Kept as the original: The first second may end one tick early: the clock
 // counts whole ticks from the one in progress when the game was set up.
+// Kept as the original: A game's time read-out starts from the last game's
+// seconds: cas keeps them, and the read-out is drawn when they change.
 void hlidejcas(const stav& s) {
   // The timer wraps round every 2^32 ticks; the ticks of the game are the
   // difference modulo 2^32, right for any game shorter than seven years.

@@ -178,7 +178,7 @@ void on_handout(void (*before)(const replay_event& e)) { handout = before; }
 
 // ---- The program's marks.
 
-void game_started() {
+void game_started(int shown_seconds) {
   observation = 0;
   if (feed) {
     if (fed_game) mismatch("a second game begins");
@@ -190,6 +190,7 @@ void game_started() {
   if (!in_game) return;
   taken = replay{};
   taken.version = PASTOLOVINA_VERSION;
+  taken.shown_time = shown_seconds;
   if (!settings_image(taken.settings)) in_game = false;
   setup_ms = backend_milliseconds();
   mouse_seen = clock_seen = false;

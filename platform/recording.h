@@ -8,8 +8,10 @@ namespace pastolovina::platform {
 
 constexpr int GAME_WON = 0, GAME_LOST = 1, GAME_ABANDONED = 2;
 
-// Called by the game's set-up before anything else it does.
-void game_started();
+// Called by the game's set-up before anything else it does, with the time
+// read-out's seconds as the game begins: the last game's, which the read-out
+// keeps until this game's first change of it (a first game's is 0).
+void game_started(int shown_seconds);
 // Called by the set-up once the mines are placed: the board row by row, '*'
 // a mine and '.' a free cell, width * height bytes.
 void game_board(int width, int height, int mines, const char* layout);

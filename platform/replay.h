@@ -23,7 +23,7 @@ struct replay_event {
 
 enum class game_result { won, lost, abandoned };
 
-constexpr int REPLAY_FORMAT = 1;
+constexpr int REPLAY_FORMAT = 2;  // 2: the shown-time line
 constexpr int REPLAY_SETTINGS_BYTES = 138;
 constexpr std::size_t REPLAY_MAX_BYTES = 256u << 20;  // no replay file is larger
 constexpr int REPLAY_MAX_WIDTH = 40, REPLAY_MAX_HEIGHT = 25, REPLAY_MAX_NAME = 29;
@@ -33,6 +33,7 @@ struct replay {
   unsigned char settings[REPLAY_SETTINGS_BYTES]{};  // last.cfg as the game started
   std::int32_t seed = 0;                         // the calendar second the program read at the set-up
   std::int32_t setup_ticks = 0;                  // the timer at the set-up
+  int shown_time = 0;                            // the time read-out's seconds as the game began
   int width = 0, height = 0, mines = 0;
   std::string layout;                            // row by row, '*' a mine, '.' a free cell
   game_result result = game_result::abandoned;

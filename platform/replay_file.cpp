@@ -68,6 +68,12 @@ class lines {
     return true;
   }
   int number() const { return number_; }
+  // Whether the next line begins with the word key; the line stays to be taken.
+  bool next_is(const std::string& key) const {
+    const std::size_t n = key.size();
+    return pos_ + n <= length_ && std::char_traits<char>::compare(data_ + pos_, key.data(), n) == 0 &&
+           (pos_ + n == length_ || data_[pos_ + n] == ' ' || data_[pos_ + n] == '\n' || data_[pos_ + n] == '\r');
+  }
 
  private:
   const char* data_;
@@ -153,6 +159,13 @@ class reader {
     r_.seed = static_cast<std::int32_t>(v);
     if (!value("setup-ticks", LO, HI, v)) return false;
     r_.setup_ticks = static_cast<std::int32_t>(v);
+    // Written since the read-out's carried seconds were kept; a file without
+    // the line began with 0 shown.
+    r_.shown_time = 0;
+    if (in_.next_is("shown-time")) {
+      if (!value("shown-time", 0, 32767, v)) return false;
+      r_.shown_time = static_cast<int>(v);
+    }
     return true;
   }
 
@@ -289,6 +302,7 @@ std::string write_replay(const replay& r) {
     out += hex;
   }
   out += "\nseed " + std::to_string(r.seed) + "\nsetup-ticks " + std::to_string(r.setup_ticks) + "\n";
+  out += "shown-time " + std::to_string(r.shown_time) + "\n";
   out += "board " + std::to_string(r.width) + " " + std::to_string(r.height) + " " + std::to_string(r.mines) + "\n";
   for (int y = 0; y < r.height; ++y) out += "row " + r.layout.substr(static_cast<std::size_t>(y) * r.width, r.width) + "\n";
   out += std::string("result ") + result_name(r.result) + "\ntime " + std::to_string(r.time) + "\n";

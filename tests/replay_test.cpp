@@ -92,6 +92,12 @@ std::vector<game_case> cases() {
            klik(ZNOVUX, DIALOGY) + "wait 1200\n" + klik(KONECX, KONECY) + "shot end-2.png\n" +
            klik(DOMENUX, DIALOGY) + menu_end,
        "abandoned"},
+      // The second game begins showing the first one's seconds, and its
+      // read-out shows 0 at once; it ends before its own first second.
+      {"AbandonedThenAnotherAtOnce", nastaveni{},
+       dohry() + klik(d.stredx(fx), d.stredy(fy)) + "wait 2500\n" + klik(KONECX, KONECY) + "shot end-1.png\n" +
+           klik(ZNOVUX, DIALOGY) + klik(KONECX, KONECY) + "shot end-2.png\n" + klik(DOMENUX, DIALOGY) + menu_end,
+       "abandoned"},
   };
 }
 
@@ -362,7 +368,7 @@ const bad_case BAD[] = {
     {"empty", [](const std::string&) { return std::string(); }, "not a replay file"},
     {"a_picture", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }, "not a replay file"},
     {"last_cfg", [](const std::string&) { return cfg(nastaveni{}); }, "not a replay file"},
-    {"from_a_newer_version", [](const std::string& g) { return replaced(g, "replay 1\n", "replay 7\n"); },
+    {"from_a_newer_version", [](const std::string& g) { return replaced(g, "replay 2\n", "replay 7\n"); },
      "made by a newer version (format 7"},
     {"cut_in_half", [](const std::string& g) { return g.substr(0, g.size() / 2); }, "line "},
     {"cut_before_its_end", [](const std::string& g) { return g.substr(0, g.size() - 4); }, "the file ends too soon"},

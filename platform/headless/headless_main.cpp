@@ -74,7 +74,7 @@ int run_replay() {
   recorder::on_end_picture(end_picture);
   recorder::replay_game(r);
   if (run.apng) pastolovina::headless::film_replay(r);
-  pastolovina::prehraj(r.settings);
+  pastolovina::prehraj(r.settings, static_cast<std::int16_t>(r.shown_time));
   if (!recorder::replay_finished()) refuse("does not replay as recorded: it ends before its end dialog's choice");
   if (run.apng && !pastolovina::headless::write_film(run.apng)) refuse(std::string("cannot write ") + run.apng);
   return 0;

@@ -122,7 +122,7 @@ int run_replay() {
     pastolovina::exit(0);
   });
   playback_started();
-  prehraj(prepared.settings);
+  prehraj(prepared.settings, static_cast<std::int16_t>(prepared.shown_time));
   return 0;
 }
 

@@ -51,8 +51,8 @@ void web_end_entry() { pastolovina::platform::end_entry(); }
 
 int main() {
   pastolovina::web::page::setup(pastolovina::platform::framebuffer(), pastolovina::platform::font8x16);
-  if (const unsigned char* settings = pastolovina::web::start_replay()) {
-    pastolovina::prehraj(settings);
+  if (const pastolovina::platform::replay* r = pastolovina::web::start_replay()) {
+    pastolovina::prehraj(r->settings, static_cast<std::int16_t>(r->shown_time));
     pastolovina::exit(0);  // the page then offers "play again"
   }
   pastolovina::platform::recorder::record_games(true);

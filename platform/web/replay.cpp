@@ -51,7 +51,7 @@ void mismatch(const std::string& why) {
 
 }  // namespace
 
-const unsigned char* start_replay() {
+const platform::replay* start_replay() {
   if (!web_replay_wanted()) return nullptr;
   std::string error;
   if (!platform::load_replay_file(TO_PLAY, prepared, error)) {
@@ -63,7 +63,7 @@ const unsigned char* start_replay() {
   platform::recorder::on_playback(clock_ms, started, wait_for);
   platform::recorder::replay_game(prepared);
   on = true;
-  return prepared.settings;
+  return &prepared;
 }
 
 bool replay_mode() { return on; }

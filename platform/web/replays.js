@@ -118,6 +118,7 @@ Module.replays = (function () {
       FS.writeFile(TO_SHOW, text);
       return UTF8ToString(Module._web_replay_info());
     } catch (e) {
+      console.warn('pastolovina: no statistics of the replay:', e);
       return '';
     }
   }

@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/poll_policy.h"
+#include "platform/replay.h"
 
 namespace pastolovina::web {
 
@@ -50,7 +51,7 @@ bool take_click();
 // --- replay.cpp: the replay mode, when the page asks for it.
 // Called by main: the settings of the replay the page wants played, which
 // is then set up to be fed to the program, or null for an ordinary start.
-const unsigned char* start_replay();
+const platform::replay* start_replay();
 // Whether a replay is being played; the page's own input then does not reach the game.
 bool replay_mode();
 // Called by a poll about to sleep until deadline: the moment the next

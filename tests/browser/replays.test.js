@@ -12,6 +12,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {execFileSync} = require('node:child_process');
 const h = require('./harness');
+const {writeDifference} = require('./differential');
 
 const KEY = 'pastolovina/last.cfg';
 const PREFIX = 'pastolovina/replay/';
@@ -61,7 +62,7 @@ function replayed(text) {
   return h.pngColours(path.join(dir, 'end.png'));
 }
 
-test('games played in the page replay to their end pictures, and a holder stays text', async t => {
+test('games played in the page replay to their end pictures, and a holder stays text', async () => {
   const file = beginnerFile();
   const {time, mines} = layout(file);
   const isMine = (i, j) => mines.some(([a, b]) => a === i && b === j);
@@ -140,13 +141,10 @@ test('games played in the page replay to their end pictures, and a holder stays 
     }, film);
     assert.deepStrictEqual(size, [640, 480]);
     ends.forEach((end, k) => {
-      // A known fault: in Firefox the lost game's time read-out (the top line) can
-      // differ from its replay's; the two other games are held to their pictures there.
-      if (h.FIREFOX_ENGINE && k === 1) {
-        t.diagnostic('Firefox: the lost game is not compared (its time read-out may differ from the replay\'s)');
-        return;
-      }
       const matching = pictures.filter(p => h.differences(p, end).count === 0).length;
+      // On a failure each replay's picture beside the game's, the differences marked.
+      if (matching !== 1)
+        pictures.forEach((p, n) => writeDifference(path.join(os.tmpdir(), `replay-game${k + 1}-against-${n + 1}.png`), p, end));
       assert.strictEqual(matching, 1, `game ${k + 1}: ${matching} replays end on its picture`);
     });
 
@@ -163,6 +161,7 @@ test('games played in the page replay to their end pictures, and a holder stays 
     const won = names.findIndex(n => n.includes('-won-'));
     const item = `#replays li[data-name="${names[won]}"]`;
     await page.click(`${item} button:nth-of-type(3)`);
+    await page.waitForFunction(sel => document.querySelector(sel)?.textContent, {timeout: 10000}, `${item} pre`);
     const info = await page.$eval(`${item} pre`, e => e.textContent);
     assert.match(info, /^board: 8 x 8\nmines: 10\nresult: won\n/);
     assert.match(info, /\n3BV: \d+\nsolved 3BV: \d+\n3BV\/s: \d+\.\d{3}\nleft clicks: \d+\nright clicks: 0\n$/);
