@@ -108,7 +108,8 @@ void osmbodove(int x, int y, const std::string& t, int velikost) {
     const std::uint32_t u = znak852(c);
     const unsigned char* radky = u != 0 ? glyf(u) : nullptr;
     if (radky == nullptr) {
-      ADD_FAILURE() << "no console font glyph for code page 852 code " << int(c) << " in \"" << t << "\"";
+      ADD_FAILURE() << "no console font glyph for code page 852 code " << int(c) << ", character " << i + 1
+                    << " of a text";
       return;
     }
     const int x0 = x + 8 * velikost * static_cast<int>(i);
@@ -145,7 +146,7 @@ void tahove(int x, int y, const std::string& t, int velikost) {
   for (const char ch : t) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c < 32 || c > 126) {
-      ADD_FAILURE() << "no stroked glyph for code " << int(c) << " in \"" << t << "\"";
+      ADD_FAILURE() << "no stroked glyph for code " << int(c) << " in a text";
       return;
     }
     const znakjhf& z = znaky[c - 32];
@@ -170,10 +171,10 @@ void tahove(int x, int y, const std::string& t, int velikost) {
 std::uint32_t znak852(unsigned char c) {
   // The PC shows control codes as pictures, which iconv's table does not hold.
   // ► and ◄ are in no console font; their look-alikes ▶ and ◀ stand in.
-  static constexpr std::uint32_t obrazky[32] = {
-      0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-      0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25B6, 0x25C0, 0x2195, 0x203C, 0x00B6, 0x00A7,
-      0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+  static constexpr std::uint32_t obrazky[32] = {0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+                                                0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+                                                0x25B6, 0x25C0, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+                                                0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
   if (c < 32) return obrazky[c];
   if (c == 127) return 0x2302;  // ⌂
   iconv_t cd = iconv_open("UTF-32LE", "CP852");

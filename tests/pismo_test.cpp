@@ -15,19 +15,15 @@ constexpr long S = 1000000005;
 }  // namespace
 
 TEST(Glyphs, TypedCodesShowTheConsoleFontsGlyphsOfTheirCharacters) {
-  // The PC's picture characters for control codes are not in iconv's table.
-  // Code 16's ► is in no console font; its look-alike ▶ stands in.
-  const struct {
-    int code;
-    std::uint32_t u;  // 0: ask iconv
-  } cases[] = {
-      {'a', 0},     {'e', 0},     {'o', 0},     {'Z', 0},     {0x82, 0},    {0xA1, 0},  // é, í
-      {0x9F, 0},    {0xFD, 0},    {0xD8, 0},                                            // č, ř, ě typed in a name
-      {0xBA, 0},    {0xCD, 0},                                                          // ║ and ═, not │ and ─
-      {16, 0x25B6}, {17, 0x25C0}, {27, 0x2190}, {30, 0x25B2}, {31, 0x25BC}, {26, 0x2192}, {24, 0x2191},
+  // Codes typed into a name, whose characters znak852 gives (the PC's pictures for control codes).
+  const int cases[] = {
+      'a',  'e',  'o',  'Z', 0x82, 0xA1,  // é, í
+      0x9F, 0xFD, 0xD8,                   // č, ř, ě
+      0xBA, 0xCD,                         // ║ and ═, not │ and ─
+      16,   17,   27,   30,  31,   26,   24,
   };
   std::string keys = "key";
-  for (const auto& c : cases) keys += " " + std::to_string(c.code);
+  for (int c : cases) keys += " " + std::to_string(c);
   nastaveni n;
   n.sirka = n.vyska = 8, n.miny = 10;
   auto b = hraj(n, dohry() + vyhraj(rozlozeni(S, 8, 8, 10)) + keys + "\nshot typed.png\n", S);
@@ -35,9 +31,9 @@ TEST(Glyphs, TypedCodesShowTheConsoleFontsGlyphsOfTheirCharacters) {
   ASSERT_TRUE(shot.ok()) << b.err;
 
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const auto& c = cases[i];
-    const std::uint32_t u = c.u != 0 ? c.u : znak852(static_cast<unsigned char>(c.code));
-    ASSERT_NE(u, 0u) << c.code;
+    const int c = cases[i];
+    const std::uint32_t u = znak852(static_cast<unsigned char>(c));
+    ASSERT_NE(u, 0u) << c;
     const unsigned char* rows = glyf(u);
     ASSERT_NE(rows, nullptr) << "U+" << std::hex << u;
     // The name is typed at (210, 25), 8 pixels a character, light grey on the strip's face.
@@ -49,6 +45,6 @@ TEST(Glyphs, TypedCodesShowTheConsoleFontsGlyphsOfTheirCharacters) {
       }
       want += '\n', got += '\n';
     }
-    EXPECT_EQ(got, want) << "code " << c.code << " U+" << std::hex << u;
+    EXPECT_EQ(got, want) << "code " << c << " U+" << std::hex << u;
   }
 }
