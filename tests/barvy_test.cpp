@@ -9,6 +9,7 @@
 #include "colours/paleta.h"
 #include "colours/schema.h"
 #include "fuzz/kontrola.h"
+#include "pismo.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "skript.h"
@@ -60,15 +61,13 @@ TEST(ColoursMenu, DrawsTheHeadingAndTheUnderlinedEntries) {
   ASSERT_TRUE(s.ok());
   setfillstyle(SOLID_FILL, BLACK);
   bar(0, 0, 639, 479);
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  setcolor(BLUE);
-  outtextxy(200, 1, "Hra  \"Pastolovina\" - Nastaveni barev");
-  setcolor(DARKGRAY);
+  testy::napis(200, 1, "Hra  \"Pastolovina\" - Nastaveni barev", BLUE);
   const char* texty[7] = {
       "Vymacknute tlacitko", "Zamacknute tlacitko", "Barva pozadi", "Barva cisel udavajicich pocet okolnich min",
       "Barva textu",         "Nastavit puvodni",    "ZPET"};
   for (int n = 1; n <= 7; ++n) {
-    outtextxy(50, 50 * n, texty[n - 1]);
+    testy::napis(50, 50 * n, texty[n - 1], DARKGRAY);
+    setcolor(DARKGRAY);
     line(45, 50 * n + 8, 55 + 8 * static_cast<int>(std::strlen(texty[n - 1])), 50 * n + 8);
   }
   EXPECT_TRUE(testy::shoda(s));

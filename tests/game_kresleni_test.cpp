@@ -9,6 +9,7 @@
 #include "game/hra.h"
 #include "game/pole.h"
 #include "game_skript.h"
+#include "pismo.h"
 #include "platform/graphics.h"
 #include "ui/tlacitka.h"
 
@@ -205,8 +206,7 @@ TEST_F(Sweep, FlagAndMinePictures) {
 TEST_F(Sweep, UkazRevealsMinesTheHitMineAndWrongFlagsOnly) {
   deska({"*MFX", "o..."});
   // (1,1) once carried a flag that was taken off again: its "?" stays.
-  setcolor(BLUE);
-  outtextxy(bunkax(1) + 4, bunkay(1) + 4, "?");
+  testy::napis(bunkax(1) + 4, bunkay(1) + 4, "?", BLUE);
   praporek(bunkax(1), bunkay(0));
   praporek(bunkax(2), bunkay(0));
   bunkadov(0, 1);

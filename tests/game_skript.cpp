@@ -6,6 +6,7 @@
 
 #include "fuzz/rozmisteni.h"
 #include "fuzz/usporadani.h"
+#include "pismo.h"
 #include "platform/graphics.h"
 
 namespace testy {
@@ -74,10 +75,7 @@ bool text(const snimek& s, int x, int y, const std::string& t, int barva, int fo
   if (!s.ok()) return false;
   setfillstyle(SOLID_FILL, barva == 0 ? 15 : 0);
   bar(0, 0, 639, 479);
-  settextstyle(font, HORIZ_DIR, velikost);
-  setcolor(barva);
-  outtextxy(x, y, t.c_str());
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  napis(x, y, t, barva, font, velikost);
   // The box of the drawn glyphs, one pixel wider on every side.
   int x1 = 640, y1 = 480, x2 = -1, y2 = -1;
   for (int py = 0; py < 480; ++py)

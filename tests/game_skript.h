@@ -48,8 +48,9 @@ constexpr int MENUKONECX = 300, MENUKONECY = 445;  // the main menu's "Konec"
 // Runs the script (with `time cas` before it) in a fresh folder holding the given last.cfg.
 beh hraj(const nastaveni& n, const std::string& script, long cas = 1000000000);
 
-// Whether the screenshot shows exactly the glyph pixels of text drawn at
-// (x, y) in this colour and style, over a box one pixel wider on every side.
+// Whether the screenshot shows exactly the glyph pixels of text drawn at (x, y) in
+// this colour and style by the tests' own fonts (pismo.h), over a box one pixel
+// wider on every side.
 bool text(const snimek& s, int x, int y, const std::string& t, int barva, int font = 0, int velikost = 1);
 // Whether no pixel of the box (x1, y1)-(x2, y2) has this colour.
 bool bez(const snimek& s, int x1, int y1, int x2, int y2, int barva);

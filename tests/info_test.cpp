@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pismo.h"
 #include "platform/graphics.h"
 #include "skript.h"
 
@@ -35,9 +36,8 @@ void reference(const std::vector<text>& texty, int barva, bool smazat = true) {
     setfillstyle(SOLID_FILL, BLACK);
     bar(0, 0, 639, 479);
   }
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  setcolor(barva);
-  for (const text& t : texty) outtextxy(t.x, t.y, t.s);
+  setcolor(barva);  // the underlines drawn after are in it too
+  for (const text& t : texty) testy::napis(t.x, t.y, t.s, barva);
 }
 
 // Colour of each entry's underline, entries 1 to 4.

@@ -2,9 +2,11 @@
 // The difficulty settings screen through headless scripts: its picture, the presets, the steppers' limits and timing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "fuzz/kontrola.h"
+#include "pismo.h"
 #include "platform/graphics.h"
 #include "skript.h"
 
@@ -61,15 +63,13 @@ std::string drz(int x, int y, int ms) {
 void podklad(int barva) {
   setfillstyle(SOLID_FILL, barva);
   bar(0, 0, 639, 479);
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 
 // A text in the 8 x 8 font matches the screenshot, on its own background.
 ::testing::AssertionResult text(const snimek& s, int x, int y, const char* t, int barva, int pozadi) {
   podklad(pozadi);
-  setcolor(barva);
-  outtextxy(x, y, t);
-  return shoda(s, x, y, x + platform::text_width(t) - 1, y + 7);
+  testy::napis(x, y, t, barva);
+  return shoda(s, x, y, x + 8 * static_cast<int>(std::strlen(t)) - 1, y + 7);
 }
 
 // The value column: each value in cyan over a black copy two pixels up and left.
@@ -77,10 +77,9 @@ void podklad(int barva) {
   podklad(BLACK);
   for (int barva : {BLACK, CYAN}) {
     const int o = barva == CYAN ? 2 : 0;
-    setcolor(barva);
-    outtextxy(508 + o, 255 + o, std::to_string(d.m).c_str());
-    outtextxy(508 + o, 295 + o, std::to_string(d.w).c_str());
-    outtextxy(508 + o, 335 + o, std::to_string(d.h).c_str());
+    testy::napis(508 + o, 255 + o, std::to_string(d.m), barva);
+    testy::napis(508 + o, 295 + o, std::to_string(d.w), barva);
+    testy::napis(508 + o, 335 + o, std::to_string(d.h), barva);
   }
   return shoda(s, 501, 250, 539, 350);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/kontrola.h"
+#include "pismo.h"
 #include "platform/graphics.h"
 #include "skript.h"
 
@@ -61,17 +62,19 @@ void ramecek(int x, int y, int x1, int y1, int vypln, int ok1, int ok2) {
   line(x1, y, x1, y1);
   line(x, y1, x1, y1);
 }
-// A button with its caption: raised, or pressed.
-void tlacitko(int x, int y, int x1, int y1, int lx, int ly, const char* text, bool dole = false) {
+// A button with its caption in the colour of its right and bottom edge: raised, or pressed.
+void tlacitko(int x, int y, int x1, int y1, int lx, int ly, const char* text, bool dole = false,
+              int font = DEFAULT_FONT, int velikost = 1) {
   if (dole)
     ramecek(x, y, x1, y1, S.filldov, S.ok1dov, S.ok2dov);
   else
     ramecek(x, y, x1, y1, S.fillven, S.ok1ven, S.ok2ven);
-  outtextxy(lx, ly, text);
+  testy::napis(lx, ly, text, dole ? S.ok2dov : S.ok2ven, font, velikost);
 }
+// A text in the 8 x 8 font; lines drawn after it are in its colour.
 void text(int x, int y, int barva, const char* t) {
   setcolor(barva);
-  outtextxy(x, y, t);
+  testy::napis(x, y, t, barva);
 }
 void paleta() {
   for (int i = 0; i < 16; ++i) {
@@ -83,7 +86,8 @@ void paleta() {
   }
 }
 
-// The main menu.
+// The main menu, its labels in the stroked font at this size.
+constexpr int MENUPISMO = 4;
 struct tlacmenu {
   int y1;
   const char* text;
@@ -93,8 +97,8 @@ const tlacmenu tlacitkamenu[6] = {{20, "Nova hra"}, {100, "Nastaveni"},  {180, "
 
 void hlavnimenu() {
   smaz();
-  settextstyle(8, HORIZ_DIR, 4);
-  for (const tlacmenu& t : tlacitkamenu) tlacitko(200, t.y1, 400, t.y1 + 50, 210, t.y1, t.text);
+  for (const tlacmenu& t : tlacitkamenu)
+    tlacitko(200, t.y1, 400, t.y1 + 50, 210, t.y1, t.text, false, COMPLEX_FONT, MENUPISMO);
 }
 
 // The colours menu; lit is the entry drawn in the selected text colour, 0 for none.
@@ -103,7 +107,6 @@ const char* const polozkybarev[7] = {
     "Barva textu",         "Nastavit puvodni",    "ZPET"};
 void menubarev(int lit = 0) {
   smaz();
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   text(200, 1, S.nadpis, "Hra  \"Pastolovina\" - Nastaveni barev");
   for (int n = 1; n <= 7; ++n) {
     const int y = 50 * n, l = static_cast<int>(std::string(polozkybarev[n - 1]).size());
@@ -116,10 +119,8 @@ void menubarev(int lit = 0) {
 void trojradek(const char* nadpis, const std::vector<const char*>& popisky, const int barvy[3], bool ctvrty,
                int zmacknuty = 0) {
   smaz();
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   text(200, 1, S.nadpis, nadpis);
-  setcolor(S.vtext);
-  for (size_t r = 0; r < popisky.size(); ++r) outtextxy(220, 90 + 50 * static_cast<int>(r), popisky[r]);
+  for (size_t r = 0; r < popisky.size(); ++r) text(220, 90 + 50 * static_cast<int>(r), S.vtext, popisky[r]);
   for (int r = 1; r <= 3; ++r) {
     const int y = 85 + 50 * (r - 1);
     setcolor(CYAN);
@@ -144,7 +145,6 @@ const std::vector<const char*> popiskytlacitek = {
 // The information menu; lit as above.
 void infomenu(int lit = 0) {
   smaz();
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   text(200, 1, S.nadpis, "Hra \"pastolovina\" - informace");
   const struct {
     int y, konx;
@@ -173,15 +173,13 @@ TEST(ScreensInAScheme, MainMenuLabelsStartInTheRaisedEdgeColourAndTurnBlackAfter
                  mys(300, 445) + "press left\nshot down.png\n");
   hlavnimenu();
   EXPECT_TRUE(shoda(testy::nacti(b.dir + "/m.png")));
-  setcolor(LIGHTGRAY);
-  outtextxy(210, 260, "Barvy");
+  testy::napis(210, 260, "Barvy", LIGHTGRAY, COMPLEX_FONT, MENUPISMO);
   EXPECT_TRUE(shoda(testy::nacti(b.dir + "/on.png")));
-  setcolor(BLACK);
-  outtextxy(210, 260, "Barvy");
+  testy::napis(210, 260, "Barvy", BLACK, COMPLEX_FONT, MENUPISMO);
   EXPECT_TRUE(shoda(testy::nacti(b.dir + "/off.png")));
   // "Konec" was hovered before the press, so its label went black before the
   // press drew it again in the pressed edge colour.
-  tlacitko(200, 420, 400, 470, 210, 420, "Konec", true);
+  tlacitko(200, 420, 400, 470, 210, 420, "Konec", true, COMPLEX_FONT, MENUPISMO);
   EXPECT_TRUE(shoda(testy::nacti(b.dir + "/down.png")));
 }
 
@@ -218,7 +216,6 @@ TEST(ScreensInAScheme, BackgroundEditor) {
   auto b =
       spust(dobarev + klik(60, 154) + mys(600, 450) + "shot e.png\n" + mys(125, 410) + "press left\nshot ok.png\n");
   smaz();
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   text(200, 1, S.nadpis, "Barvy - \"barva pozadi\"");
   text(150, 100, S.vtext, "Barva pozadi: ");
   setcolor(S.pozadi - 1);
@@ -238,7 +235,6 @@ TEST(ScreensInAScheme, DigitEditor) {
       spust(dobarev + klik(60, 204) + mys(600, 450) + "shot e.png\n" + klik(430, 255) + mys(600, 450) + "shot z.png\n");
   for (int zmacknuty : {0, 8}) {
     smaz();
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     text(200, 1, S.nadpis, "Barvy - \"barvy cisel\"");
     for (int k = 1; k <= 8; ++k) {
       const std::string popisek = "Barva cisla " + std::to_string(k) + ": ";
@@ -309,10 +305,8 @@ TEST(ScreensInAScheme, TextScreensKeepTheirFixedBodyColour) {
         spust(doinfa + klik(150, c.y) + mys(600, 300) + "shot t.png\n" + mys(320, 430) + "press left\nshot p.png\n");
     const snimek t = testy::nacti(b.dir + "/t.png"), p = testy::nacti(b.dir + "/p.png");
     smaz();
-    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     text(c.nadpisx, 1, S.nadpis, c.nadpis);
-    setcolor(DARKGRAY);
-    for (size_t i = 0; i < c.radky.size(); ++i) outtextxy(c.mista[i].first, c.mista[i].second, c.radky[i]);
+    for (size_t i = 0; i < c.radky.size(); ++i) text(c.mista[i].first, c.mista[i].second, DARKGRAY, c.radky[i]);
     tlacitko(300, 420, 340, 440, 305, 425, "O.K.");
     if (!c.radky.empty()) {
       EXPECT_TRUE(shoda(t)) << c.nadpis;
