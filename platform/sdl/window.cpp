@@ -6,9 +6,9 @@
 #include <string>
 
 #include "identity.h"
-#include "replay_window.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "replay_window.h"
 #include "services.h"
 #include "window_parts.h"
 #include "x11_scaled.h"
@@ -41,7 +41,8 @@ void free_texture_way(bool lost) {
 }
 
 SDL_Window* make_window(const window_plan& plan, Uint32 flags) {
-  SDL_Window* w = SDL_CreateWindow(replay_prepared() ? REPLAY_TITLE : TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
+  SDL_Window* w = SDL_CreateWindow(replay_prepared() ? REPLAY_TITLE : TITLE, SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, plan.w, plan.h, flags);
   if (w) {
     window_created(w);
     set_icon(w);
@@ -69,7 +70,8 @@ SDL_Window* start_texture_way(SDL_Window* w) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   current.renderer = SDL_CreateRenderer(w, -1, 0);
   if (current.renderer)
-    current.texture = SDL_CreateTexture(current.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+    current.texture =
+        SDL_CreateTexture(current.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
   if (current.texture) current.texture_format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   if (current.texture_format) {
     SDL_ShowWindow(w);
