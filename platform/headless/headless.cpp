@@ -259,19 +259,152 @@ bool parse_number(const std::string& word, long long lo, long long hi, long long
   return error == std::errc() && end == last && lo <= v && v <= hi;
 }
 
-}  // namespace
-
-namespace headless {
-
 // The longest wait a line may ask for, and the longest a script may run.
 constexpr long long MAX_WAIT_MS = 1'000'000'000'000;               // 10^12 ms, about 31 years
 constexpr std::int64_t MAX_SCRIPT_US = 1'000'000'000'000'000'000;  // 10^15 ms
 
+// ---- The script's verbs.
+//
+// Each verb is one row of the table below: its name, what it takes (the
+// words of its refusal, "VERB takes ..."), whether it is a setting (which
+// must come before any input line and makes no line of the script), and the
+// function that reads its line.
+
+// What the settings lines set for the run.
+struct settings {
+  bool nomouse = false, nofont = false;
+  std::int64_t start = 1000000000;  // calendar seconds at virtual time 0
+};
+
+// One line as its verb's function gets it.
+struct script_line {
+  std::vector<std::string> args;  // the words after the verb
+  std::string text;               // all after the verb and the space or tab that ends it
+};
+
+// What a verb's function makes of its line: the line's event and how much
+// virtual time it takes, or a reason of its own when it refuses the line
+// (otherwise the refusal says what the verb takes).
+struct reading {
+  event e;
+  std::int64_t duration = STEP_US;
+  std::string why;
+};
+
+using read_line = bool (*)(const script_line&, reading&, settings&);
+
+constexpr long long INT_LO = std::numeric_limits<int>::min(), INT_HI = std::numeric_limits<int>::max();
+
+bool read_nomouse(const script_line& l, reading&, settings& s) {
+  if (!l.args.empty()) return false;
+  s.nomouse = true;
+  return true;
+}
+
+bool read_nofont(const script_line& l, reading&, settings& s) {
+  if (!l.args.empty()) return false;
+  s.nofont = true;
+  return true;
+}
+
+bool read_time(const script_line& l, reading&, settings& s) {
+  long long a = 0;
+  if (l.args.size() != 1 || !parse_number(l.args[0], 0, std::numeric_limits<std::int64_t>::max(), a)) return false;
+  s.start = a;
+  return true;
+}
+
+bool read_move(const script_line& l, reading& r, settings&) {
+  long long a = 0, b = 0;
+  if (l.args.size() != 2 || !parse_number(l.args[0], INT_LO, INT_HI, a) || !parse_number(l.args[1], INT_LO, INT_HI, b))
+    return false;
+  r.e.what = kind::move, r.e.x = static_cast<int>(a), r.e.y = static_cast<int>(b);
+  return true;
+}
+
+bool read_press(const script_line& l, reading& r, settings&) {
+  r.e.what = kind::press;
+  return l.args.size() == 1 && parse_button(l.args[0], r.e.button);
+}
+
+bool read_release(const script_line& l, reading& r, settings&) {
+  r.e.what = kind::release;
+  return l.args.size() == 1 && parse_button(l.args[0], r.e.button);
+}
+
+bool read_key(const script_line& l, reading& r, settings&) {
+  r.e.what = kind::keys;
+  if (l.args.empty()) return false;
+  for (const std::string& code : l.args) {
+    long long a = 0;
+    if (!parse_number(code, 0, 255, a)) {
+      r.why = "key codes lie in 0 to 255";
+      return false;
+    }
+    r.e.text.push_back(static_cast<char>(a));
+  }
+  return true;
+}
+
+bool read_type(const script_line& l, reading& r, settings&) {
+  r.e.what = kind::keys, r.e.text = l.text;
+  return true;
+}
+
+bool read_wait(const script_line& l, reading& r, settings&) {
+  long long a = 0;
+  if (l.args.size() != 1 || !parse_number(l.args[0], 0, MAX_WAIT_MS, a)) return false;
+  r.duration = a * 1000;
+  return true;
+}
+
+bool read_shot(const script_line& l, reading& r, settings&) {
+  if (l.args.size() != 1) return false;
+  r.e.what = kind::shot, r.e.text = l.args[0], r.duration = 0;
+  return true;
+}
+
+bool read_close(const script_line& l, reading& r, settings&) {
+  r.e.what = kind::close;
+  return l.args.empty();
+}
+
+struct verb {
+  const char* name;
+  std::string takes;
+  bool setting;
+  read_line read;
+};
+
+const verb VERBS[] = {
+    {"nomouse", "no arguments", true, read_nomouse},
+    {"nofont", "no arguments", true, read_nofont},
+    {"time", "one number of seconds, 0 to 9223372036854775807", true, read_time},
+    {"move", "X and Y", false, read_move},
+    {"press", "left, right or middle", false, read_press},
+    {"release", "left, right or middle", false, read_release},
+    {"key", "one or more codes 0 to 255", false, read_key},
+    {"type", "", false, read_type},
+    {"wait", "milliseconds, 0 to " + std::to_string(MAX_WAIT_MS), false, read_wait},
+    {"shot", "one file name", false, read_shot},
+    {"close", "no arguments", false, read_close},
+};
+
+const verb* find_verb(const std::string& name) {
+  for (const verb& v : VERBS)
+    if (name == v.name) return &v;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace headless {
+
 bool load_script(const std::string& text, std::string& error) {
   std::vector<event> lines;
   std::int64_t t = 0;
-  bool input_seen = false, nomouse = false, nofont = false;
-  std::int64_t start = 1000000000;
+  bool input_seen = false;
+  settings set;
   std::istringstream all(text);
   std::string raw;
   int number = 0;
@@ -279,7 +412,6 @@ bool load_script(const std::string& text, std::string& error) {
     error = "line " + std::to_string(number) + ": " + why;
     return false;
   };
-  constexpr long long INT_LO = std::numeric_limits<int>::min(), INT_HI = std::numeric_limits<int>::max();
   while (std::getline(all, raw)) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -287,66 +419,26 @@ bool load_script(const std::string& text, std::string& error) {
     if (first == std::string::npos || raw[first] == '#') continue;
     const size_t word_end = std::min(raw.find_first_of(" \t", first), raw.size());
     const std::string word = raw.substr(first, word_end - first);
-    const std::vector<std::string> args = words_of(raw.substr(word_end));
-    event e{kind::wait, t, number, 0, 0, 0, {}};
-    long long a = 0, b = 0;
-    if (word == "nomouse" || word == "nofont" || word == "time") {
-      if (input_seen) return fail(word + " must come before any input line");
-      if (word == "time") {
-        if (args.size() != 1 || !parse_number(args[0], 0, std::numeric_limits<std::int64_t>::max(), a))
-          return fail("time takes one number of seconds, 0 to 9223372036854775807");
-        start = a;
-      } else if (!args.empty()) {
-        return fail(word + " takes no arguments");
-      }
-      if (word == "nomouse") nomouse = true;
-      if (word == "nofont") nofont = true;
-      continue;
-    }
-    input_seen = true;
-    std::int64_t duration = STEP_US;
-    if (word == "move") {
-      if (args.size() != 2 || !parse_number(args[0], INT_LO, INT_HI, a) || !parse_number(args[1], INT_LO, INT_HI, b))
-        return fail("move takes X and Y");
-      e.what = kind::move, e.x = static_cast<int>(a), e.y = static_cast<int>(b);
-    } else if (word == "press" || word == "release") {
-      if (args.size() != 1 || !parse_button(args[0], e.button)) return fail(word + " takes left, right or middle");
-      e.what = word == "press" ? kind::press : kind::release;
-    } else if (word == "key") {
-      e.what = kind::keys;
-      if (args.empty()) return fail("key takes one or more codes 0 to 255");
-      for (const std::string& code : args) {
-        if (!parse_number(code, 0, 255, a)) return fail("key codes lie in 0 to 255");
-        e.text.push_back(static_cast<char>(a));
-      }
-    } else if (word == "type") {
-      e.what = kind::keys;
-      if (word_end < raw.size()) e.text = raw.substr(word_end + 1);
-    } else if (word == "wait") {
-      if (args.size() != 1 || !parse_number(args[0], 0, MAX_WAIT_MS, a))
-        return fail("wait takes milliseconds, 0 to " + std::to_string(MAX_WAIT_MS));
-      duration = a * 1000;
-    } else if (word == "shot") {
-      if (args.size() != 1) return fail("shot takes one file name");
-      e.what = kind::shot, e.text = args[0], duration = 0;
-    } else if (word == "close") {
-      if (!args.empty()) return fail("close takes no arguments");
-      e.what = kind::close;
-    } else {
-      return fail("unknown command '" + word + "'");
-    }
-    if (duration > MAX_SCRIPT_US - t) return fail("the script runs past 10^15 ms of virtual time");
-    lines.push_back(e);
-    t += duration;
+    const verb* v = find_verb(word);
+    if (!v) return fail("unknown command '" + word + "'");
+    if (v->setting && input_seen) return fail(word + " must come before any input line");
+    input_seen = input_seen || !v->setting;
+    const script_line line{words_of(raw.substr(word_end)), word_end < raw.size() ? raw.substr(word_end + 1) : ""};
+    reading r{{kind::wait, t, number, 0, 0, 0, {}}, STEP_US, {}};
+    if (!v->read(line, r, set)) return fail(r.why.empty() ? word + " takes " + v->takes : r.why);
+    if (v->setting) continue;
+    if (r.duration > MAX_SCRIPT_US - t) return fail("the script runs past 10^15 ms of virtual time");
+    lines.push_back(r.e);
+    t += r.duration;
   }
   script = std::move(lines);
   next_event = 0;
   forget_calls();
   script_end_us = t;
   bounded = true;
-  start_time = start;
-  stroked_font = !nofont;
-  mouse_driver::feed_installed(!nomouse);
+  start_time = set.start;
+  stroked_font = !set.nofont;
+  mouse_driver::feed_installed(!set.nomouse);
   return true;
 }
 

@@ -12,7 +12,7 @@ namespace pastolovina::sdl {
 // wrong argument, no display, no folder), the message already written.
 int start(int argc, char** argv);
 
-// Defined in window.cpp, called by start: whether a window could be opened,
+// Defined in video_start.cpp, called by start: whether a window could be opened,
 // and when not, why. Leaves the video closed.
 bool display_available(std::string& reason);
 

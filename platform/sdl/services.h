@@ -33,20 +33,25 @@ void service();
 // requested. For delay and the graphics-mode getch, which read no buttons.
 void pause_until(nanos deadline, bool (*stop)() = nullptr);
 
-// --- window.cpp: the window and presenting the picture.
+// --- window.cpp: opening and closing the window.
 
 // Called by initgraph (backend_open) and closegraph (backend_close).
 bool open_window(std::string& reason);
 void close_window();
 // False once the display is lost, although the program's graphics stay open.
 bool window_open();
+// Called by the event handling for F11, Alt+Enter and Alt+keypad Enter (Cmd on macOS).
+void toggle_fullscreen();
+
+// --- present.cpp: the picture's place in the window and presenting it
+// (video_start.cpp starts the video, pointer.cpp shows the pointer; what
+// the window's files share among themselves is in window_parts.h).
+
 // Called by the event handling when the window's contents were lost or its
 // size changed: present again although the picture did not change.
 void damage();
 // Called for a window event that may have redrawn the window's decorations.
 void window_state_changed();
-// Called by the event handling for F11, Alt+Enter and Alt+keypad Enter (Cmd on macOS).
-void toggle_fullscreen();
 // Called by the event handling: a point in window coordinates as a point of
 // the 640 x 480 picture (outside it over the bars; the mouse driver clamps).
 void to_picture(int wx, int wy, int& x, int& y);
