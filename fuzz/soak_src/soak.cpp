@@ -133,7 +133,7 @@ struct soucty {
 };
 
 // The seeds, the jobs and the bound the soak begins with, the defaults filled in, on standard output.
-void zacni_soak(volby& o) {
+void priprav(volby& o) {
   if (o.udalosti < 0) o.udalosti = o.sekundy > 0 ? 0 : 100000;
   if (!o.seed_dan) {
     std::uint64_t z = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -199,7 +199,7 @@ int ohlas_konec(const volby& o, soucty& f) {
 
 // The soak: seeds played on every job until the bound, then the figures.
 int namoc(volby& o, const fs::path& koren) {
-  zacni_soak(o);
+  priprav(o);
   std::signal(SIGINT, preruseni);
   std::signal(SIGTERM, preruseni);
   soucty f;
