@@ -197,6 +197,93 @@ struct kandidat {
   std::string odkud;
 };
 
+// The board at the end of a pair whose copies both chose one, unless a wander's choices are
+// unknown: a copy that chose one keeps it whole, so the file ends with a board one of them
+// chose. Empty when it holds.
+std::string posud_desku_dvojice(const dvojice& d, const std::string& k_) {
+  std::vector<int> desky;
+  for (const scenar& c : d.s)
+    if (c.o.kategorie >= 0) desky.push_back(c.o.kategorie);
+  auto deska = [](int w, int h, int m) {
+    return std::to_string(w) + " x " + std::to_string(h) + " with " + std::to_string(m) + " mines";
+  };
+  const std::string je = deska(cislo(k_, SIRKA), cislo(k_, VYSKA), cislo(k_, MINY));
+  bool sedi = false;
+  std::string zvolene;
+  for (int i : desky) {
+    const kategorie& k = KATEGORIE[i];
+    sedi = sedi || je == deska(k.sirka, k.vyska, k.miny);
+    zvolene += (zvolene.empty() ? "" : " or ") + deska(k.sirka, k.vyska, k.miny);
+  }
+  if (!sedi) return "the board in last.cfg is " + je + ", expected one a copy chose, " + zvolene;
+  return "";
+}
+
+// The records the copies' games of category `ki` may leave, with `rekordu` the best times
+// set on purpose among them; `nejiste` when a game's time is too near to tell.
+std::vector<kandidat> kandidati_her(const dvojice& d, int ki, bool nulovani, bool& nejiste, int& rekordu) {
+  std::vector<kandidat> kand;
+  for (int i = 0; i < 2; ++i) {
+    const ocekavani& o = d.s[i].o;
+    if (o.kategorie != ki) continue;
+    const std::string kdo = std::string("copy ") + KOPIE[i] + "'s ";
+    if (!o.rekord) {
+      nejiste = true;  // the game's time too near the old one to tell
+    } else if (o.novy && o.ukonceno) {
+      kand.push_back({{o.bajty, o.odhad}, o.odchylka, false, true, kdo + "best time"});
+      ++rekordu;
+    } else if (!o.novy && nulovani) {
+      // The old time was not beaten, but a copy whose save took in a reset holds 666: a
+      // faster game is a best time then, and a close ends its entry with an empty name.
+      if (std::abs(o.hra - 666) <= 2)
+        nejiste = true;
+      else if (o.hra < 666)
+        kand.push_back(
+            {{std::string(29, ' ') + '\0', o.hra}, 1, false, false, kdo + "game, a best time after a reset"});
+    }
+  }
+  return kand;
+}
+
+// Whether the record in the file is one of the candidates, and no other best time set on
+// purpose is better than it.
+bool je_mezi(const std::vector<kandidat>& kand, const zaznam& je) {
+  bool sedi = false;
+  for (const kandidat& c : kand) {
+    bool tento = c.nulovani ? je.jmeno.compare(0, 13, std::string("Zorbel Kvapa\0", 13)) == 0 && je.cas == 666
+                            : je.jmeno == c.z.jmeno && std::abs(je.cas - c.z.cas) <= c.odchylka;
+    if (tento && c.rekord)
+      for (const kandidat& jiny : kand)
+        if (&jiny != &c && jiny.rekord && je.cas > jiny.z.cas + jiny.odchylka) tento = false;
+    sedi = sedi || tento;
+  }
+  return sedi;
+}
+
+// The record of category `ki` in `k_`, last.cfg at the end, against what the copies did and
+// `start`, the start file as loaded; its figures added to `f`. Empty when it holds.
+std::string posud_kategorii(const dvojice& d, int ki, const std::string& k_, const std::string& start, bool nulovani,
+                            soucty_dvojice& f) {
+  const kategorie& k = KATEGORIE[ki];
+  bool nejiste = false;
+  int rekordu = 0;
+  std::vector<kandidat> kand = kandidati_her(d, ki, nulovani, nejiste, rekordu);
+  f.rekordy += rekordu;
+  if (rekordu == 2) ++f.spolecne;
+  if (nejiste) return "";
+  if (rekordu == 0) kand.push_back({{start.substr(k.jmeno, 30), cislo(start, k.cas)}, 0, false, false, "the start file's"});
+  if (nulovani) kand.push_back({{"Zorbel Kvapa", 666}, 0, true, false, "a reset's"});
+  const zaznam je{k_.substr(k.jmeno, 30), cislo(k_, k.cas)};
+  ++f.kategorie;
+  if (je_mezi(kand, je)) return "";
+  std::string z = std::string("the ") + NAZVY_KATEGORII[ki] + " best time in last.cfg is " + std::to_string(je.cas) +
+                  " [" + hex(je.jmeno) + "], expected the best of:";
+  for (const kandidat& c : kand)
+    z += "\n    " + c.odkud + " " + std::to_string(c.z.cas) + (c.odchylka ? " (a second either way)" : "") +
+         (c.nulovani ? " [Zorbel Kvapa]" : " [" + hex(c.z.jmeno) + "]");
+  return z;
+}
+
 }  // namespace
 
 // The verdict on a pair: each run as a run on its own, then last.cfg against what both did.
@@ -218,81 +305,13 @@ std::string posud_dvojici(const dvojice& d, const beh (&b)[2], const fs::path& s
   const std::optional<std::string> konec = konecne(cfg, d.soubor, pred);
   const bool hry = d.s[0].o.kategorie >= 0 || d.s[1].o.kategorie >= 0;
   if (!konec) return hry ? "no last.cfg after the settings chose the board" : "";
-  const std::string& k_ = *konec;
   const std::string start = nactene(d.soubor);
   std::vector<std::string> chyby;
-
-  // The board: a copy that chose one keeps it whole, so the file ends with a board one of them
-  // chose. A wander's choices are not known.
-  if (d.s[0].druh != std::string("wander") && d.s[1].druh != std::string("wander") && hry) {
-    std::vector<int> desky;
-    for (const scenar& c : d.s)
-      if (c.o.kategorie >= 0) desky.push_back(c.o.kategorie);
-    auto deska = [](int w, int h, int m) {
-      return std::to_string(w) + " x " + std::to_string(h) + " with " + std::to_string(m) + " mines";
-    };
-    const std::string je = deska(cislo(k_, SIRKA), cislo(k_, VYSKA), cislo(k_, MINY));
-    bool sedi = false;
-    std::string zvolene;
-    for (int i : desky) {
-      const kategorie& k = KATEGORIE[i];
-      sedi = sedi || je == deska(k.sirka, k.vyska, k.miny);
-      zvolene += (zvolene.empty() ? "" : " or ") + deska(k.sirka, k.vyska, k.miny);
-    }
-    if (!sedi) chyby.push_back("the board in last.cfg is " + je + ", expected one a copy chose, " + zvolene);
-  }
-
+  if (d.s[0].druh != std::string("wander") && d.s[1].druh != std::string("wander") && hry)
+    if (std::string z = posud_desku_dvojice(d, *konec); !z.empty()) chyby.push_back(z);
   const bool nulovani = muze_nulovat(d.s[0]) || muze_nulovat(d.s[1]);
-  int rekordu[3] = {0, 0, 0};
-  for (int ki = 0; ki < 3; ++ki) {
-    const kategorie& k = KATEGORIE[ki];
-    std::vector<kandidat> kand;
-    bool nejiste = false, jisty = false;
-    for (int i = 0; i < 2; ++i) {
-      const ocekavani& o = d.s[i].o;
-      if (o.kategorie != ki) continue;
-      const std::string kdo = std::string("copy ") + KOPIE[i] + "'s ";
-      if (!o.rekord) {
-        nejiste = true;  // the game's time too near the old one to tell
-      } else if (o.novy && o.ukonceno) {
-        kand.push_back({{o.bajty, o.odhad}, o.odchylka, false, true, kdo + "best time"});
-        jisty = true;
-        ++rekordu[ki];
-      } else if (!o.novy && nulovani) {
-        // The old time was not beaten, but a copy whose save took in a reset holds 666: a
-        // faster game is a best time then, and a close ends its entry with an empty name.
-        if (std::abs(o.hra - 666) <= 2)
-          nejiste = true;
-        else if (o.hra < 666)
-          kand.push_back(
-              {{std::string(29, ' ') + '\0', o.hra}, 1, false, false, kdo + "game, a best time after a reset"});
-      }
-    }
-    f.rekordy += rekordu[ki];
-    if (rekordu[ki] == 2) ++f.spolecne;
-    if (nejiste) continue;
-    if (!jisty) kand.push_back({{start.substr(k.jmeno, 30), cislo(start, k.cas)}, 0, false, false, "the start file's"});
-    if (nulovani) kand.push_back({{"Zorbel Kvapa", 666}, 0, true, false, "a reset's"});
-    const zaznam je{k_.substr(k.jmeno, 30), cislo(k_, k.cas)};
-    bool sedi = false;
-    for (const kandidat& c : kand) {
-      bool tento = c.nulovani ? je.jmeno.compare(0, 13, std::string("Zorbel Kvapa\0", 13)) == 0 && je.cas == 666
-                              : je.jmeno == c.z.jmeno && std::abs(je.cas - c.z.cas) <= c.odchylka;
-      if (tento && c.rekord)
-        for (const kandidat& jiny : kand)
-          if (&jiny != &c && jiny.rekord && je.cas > jiny.z.cas + jiny.odchylka) tento = false;
-      sedi = sedi || tento;
-    }
-    ++f.kategorie;
-    if (!sedi) {
-      std::string z = std::string("the ") + NAZVY_KATEGORII[ki] + " best time in last.cfg is " +
-                      std::to_string(je.cas) + " [" + hex(je.jmeno) + "], expected the best of:";
-      for (const kandidat& c : kand)
-        z += "\n    " + c.odkud + " " + std::to_string(c.z.cas) + (c.odchylka ? " (a second either way)" : "") +
-             (c.nulovani ? " [Zorbel Kvapa]" : " [" + hex(c.z.jmeno) + "]");
-      chyby.push_back(z);
-    }
-  }
+  for (int ki = 0; ki < 3; ++ki)
+    if (std::string z = posud_kategorii(d, ki, *konec, start, nulovani, f); !z.empty()) chyby.push_back(z);
   std::string z;
   for (const std::string& c : chyby) z += (z.empty() ? "" : "\n  ") + c;
   return z;
