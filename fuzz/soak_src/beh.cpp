@@ -88,8 +88,7 @@ proces zacni(const volby& o, const fs::path& slozka, const fs::path& skriptu, co
 
 // Waits for the runs, each within the real-time bound from its own start; with `do_kdy` no
 // longer than until then.
-void pockej(const volby& o, std::vector<proces*> procesy,
-            std::optional<std::chrono::steady_clock::time_point> do_kdy) {
+void pockej(const volby& o, std::vector<proces*> procesy, std::optional<std::chrono::steady_clock::time_point> do_kdy) {
   int spanek = 200;
   for (;;) {
     bool nekdo = false;

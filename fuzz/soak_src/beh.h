@@ -18,7 +18,9 @@ namespace soak {
 
 namespace fs = std::filesystem;
 
+// A file's bytes, no more than `nejvic` of them; empty when it cannot be read.
 std::string cti(const fs::path& p, std::uint64_t nejvic = UINT64_MAX);
+// Writes `data` as the file at `p`, then makes it `velikost` bytes long, a hole past the data.
 bool zapis(const fs::path& p, const std::string& data, std::uint64_t velikost);
 
 struct beh {
@@ -39,14 +41,16 @@ struct proces {
   beh b;
 };
 
-proces zacni(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out,
-             const fs::path& err);
+// Starts the runner on a script in `slozka`, its output and error into files; a pid of -1
+// and the reason in its error when it cannot.
+proces zacni(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out, const fs::path& err);
 
 // Waits for the runs, each within the real-time bound from its own start; with `do_kdy` no
 // longer than until then.
 void pockej(const volby& o, std::vector<proces*> procesy,
             std::optional<std::chrono::steady_clock::time_point> do_kdy = std::nullopt);
 
+// One run from its start to its end, or to the real-time bound.
 beh spust(const volby& o, const fs::path& slozka, const fs::path& skriptu, const fs::path& out, const fs::path& err);
 
 struct otisk {  // what tells that a file stayed as it was
@@ -56,6 +60,7 @@ struct otisk {  // what tells that a file stayed as it was
   timespec mtime{};
 };
 
+// The file's print as it stands now; `je` false when there is none.
 otisk otiskni(const fs::path& p);
 
 }  // namespace soak

@@ -44,6 +44,8 @@ struct model {
   int sirka = 10, vyska = 10, miny = 30;  // the board, as far as it is known
 };
 
+// The buttons of the model's screen; the box of a board's cell; the board set; the board a
+// start file gives.
 std::vector<cil> cile(const model& m);
 obdelnik bunka(const model& m, int x, int y);
 void nastav_desku(model& m, int w, int h, int mn);

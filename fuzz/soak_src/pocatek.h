@@ -31,6 +31,8 @@ struct pocatek {
 
 using kontrola::cislo, kontrola::nastavcislo, kontrola::vestavene;
 
+// A name as players type them; a record's time; the bytes of a valid file; a start file of any
+// kind; the 138 bytes the program holds once it has loaded one.
 std::string jmeno(los& r, int delka);
 int cas_rekordu(los& r);
 std::string platny(los& r);

@@ -136,7 +136,6 @@ std::string posud_hru(const ocekavani& o, const std::string& d) {
 
 }  // namespace
 
-
 // The verdict on one run: empty when every rule holds. Saves happen without a word the moment
 // a change becomes final (a best time's name ended, "Vynulovat", a settings or colour screen
 // left with a change) and at the exit, so any run may have written last.cfg: it is the file
@@ -271,7 +270,8 @@ std::string posud_kategorii(const dvojice& d, int ki, const std::string& k_, con
   f.rekordy += rekordu;
   if (rekordu == 2) ++f.spolecne;
   if (nejiste) return "";
-  if (rekordu == 0) kand.push_back({{start.substr(k.jmeno, 30), cislo(start, k.cas)}, 0, false, false, "the start file's"});
+  if (rekordu == 0)
+    kand.push_back({{start.substr(k.jmeno, 30), cislo(start, k.cas)}, 0, false, false, "the start file's"});
   if (nulovani) kand.push_back({{"Zorbel Kvapa", 666}, 0, true, false, "a reset's"});
   const zaznam je{k_.substr(k.jmeno, 30), cislo(k_, k.cas)};
   ++f.kategorie;

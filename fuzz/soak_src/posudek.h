@@ -10,9 +10,12 @@
 
 namespace soak {
 
+// The names of a pair's two copies, and of the three categories.
 constexpr const char* KOPIE[2] = {"A", "B"};
 constexpr const char* NAZVY_KATEGORII[3] = {"beginner", "intermediate", "expert"};
 
+// Bytes in hexadecimal, 32 to a line; the verdict on one run, empty when every rule holds;
+// whether a script may have pressed "Vynulovat".
 std::string hex(const std::string& b);
 std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const otisk& pred);
 bool muze_nulovat(const scenar& c);

@@ -118,8 +118,8 @@ std::int64_t vyhraj(skript& s, los& r, const kategorie& k, std::int64_t t0, std:
   model m;
   nastav_desku(m, k.sirka, k.vyska, k.miny);
   // Only the second's low 16 bits seed the mines, so the sum may wrap.
-  deska b(k, miny(static_cast<std::uint64_t>(t0) + static_cast<std::uint64_t>(start / 1000000), k.sirka, k.vyska,
-                  k.miny));
+  deska b(k,
+          miny(static_cast<std::uint64_t>(t0) + static_cast<std::uint64_t>(start / 1000000), k.sirka, k.vyska, k.miny));
   std::vector<std::pair<int, int>> volne, zaminovane;
   for (int x = 0; x < k.sirka; ++x)
     for (int y = 0; y < k.vyska; ++y) (b.d[x][y] ? zaminovane : volne).push_back({x, y});

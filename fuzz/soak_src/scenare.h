@@ -40,6 +40,8 @@ struct scenar {
   const char* druh = "";
 };
 
+// The header lines; the scenarios of a start without a mouse, of a wander, and of a best time
+// (beside another copy with `dany` and `kat`).
 void hlavicka(skript& s, los& r, bool mys, std::int64_t cas);
 void bez_mysi(scenar& c, los& r, const vyhnout& v);
 void toulka(scenar& c, los& r, const vyhnout& v);

@@ -163,8 +163,7 @@ void prace(const volby& o, soucty& f, const fs::path& koren) {
       const vysledek_dvojice v = zahraj_dvojici(o, d, koren, false);
       for (int i = 0; i < 2; ++i) f.zapocti(v.status[i], d.s[i].s.odchod, d.s[i].s.udalosti);
       ++f.pary;
-      f.rekordy += v.f.rekordy, f.spolecne += v.f.spolecne, f.kategorie += v.f.kategorie,
-          f.soubezne += v.f.soubezne;
+      f.rekordy += v.f.rekordy, f.spolecne += v.f.spolecne, f.kategorie += v.f.kategorie, f.soubezne += v.f.soubezne;
       f.posud(o, v.sekundy, v.ok, v.zprava, seed);
       continue;
     }

@@ -28,6 +28,7 @@ constexpr const char* NAZVY_PORUCH = "close-in-name, close-in-farewell, close-la
 // Sets the switch of each name in a list separated by commas; false on a name it does not know.
 bool nastav_vyhnuti(vyhnout& v, const std::string& seznam);
 
+// The options of the soak's command line.
 struct volby {
   std::string runner, vystup;
   long udalosti = -1;

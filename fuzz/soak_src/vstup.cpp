@@ -25,7 +25,6 @@ void bod(skript& s, los& r, const obdelnik& o) {
   s.move(static_cast<int>(r.mezi(o.x1 + 1, o.x2 - 1)), static_cast<int>(r.mezi(o.y1 + 1, o.y2 - 1)));
 }
 
-
 namespace {
 
 // A few moves from somewhere towards the pointer's goal.

@@ -11,6 +11,7 @@
 
 namespace soak {
 
+// A start file as a report shows it: its kind, size and first bytes.
 std::string popis_souboru(const pocatek& p);
 
 struct vysledek {
@@ -20,6 +21,8 @@ struct vysledek {
   double sekundy = 0;
 };
 
+// A scenario run in a folder of its own and judged; its report on a failure, or always with
+// `podrobne`, its files kept under --out on a failure.
 vysledek zahraj(const volby& o, const scenar& c, const fs::path& koren, bool podrobne);
 
 struct vysledek_dvojice {
