@@ -14,7 +14,7 @@ EM_JS(double, web_steady_ms, (), { return Module.web.steady(); });
 EM_JS(double, web_calendar, (), { return Module.web.calendar(); });
 EM_JS(int, web_take_event, (int* v), { return Module.web.take(v); });
 // The two sleeps: the page wakes the program through the callback, later or at
-// once (ASYNCIFY_IMPORTS in CMakeLists.txt lets them unwind). held tells the page
+// once (ASYNCIFY_IMPORTS in cmake/web.cmake lets them unwind). held tells the page
 // that a name entry is under way, which a page being hidden completes at once.
 EM_JS(void, web_wait, (double ms, int held), { Asyncify.handleSleep(wake => Module.web.wait(ms, held, wake)); });
 EM_JS(void, web_yield, (int held), { Asyncify.handleSleep(wake => Module.web.yieldNow(held, wake)); });

@@ -68,7 +68,9 @@ Module.replays = (function () {
       try { store.removeItem(PREFIX + name); } catch (e) { /* left for next time */ }
       kept.delete(name);
     }
-    if (panel && !panel.hidden) render();
+    // Drawn again only when the stored replays changed: a list drawn anew each
+    // time would close the statistics a player opened and drop a click under way.
+    if (panel && !panel.hidden && storedNames().join('\n') !== rendered) render();
   }
 
   // Called once as the program starts (its first question, wanted), when page.js has
@@ -149,9 +151,11 @@ Module.replays = (function () {
     const canvas = Module.canvas;
     if (canvas.pastolovina) canvas.pastolovina.restart(); else location.reload();
   }
+  let rendered = null;  // the names the list shows, one a line
   function render() {
     list.replaceChildren();
     const names = storedNames();
+    rendered = names.join('\n');
     if (!names.length) list.append(element('li', 'No replays yet: every game played here is kept.'));
     for (const name of names) {
       const text = storedText(name);
