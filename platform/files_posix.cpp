@@ -20,16 +20,6 @@
 
 namespace pastolovina::platform {
 
-int (*file_fault)(const char* call) = nullptr;
-
-bool may_call(const char* call) {
-  if (file_fault == nullptr) return true;
-  const int error = file_fault(call);
-  if (error == 0) return true;
-  errno = error;
-  return false;
-}
-
 namespace {
 constexpr int MAXLINKS = 40;               // symbolic links followed before the write gives up
 constexpr std::size_t SETTLED_MAX = 4096;  // the most update_file reads back before its merge

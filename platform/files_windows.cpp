@@ -17,16 +17,6 @@
 
 namespace pastolovina::platform {
 
-int (*file_fault)(const char* call) = nullptr;
-
-bool may_call(const char* call) {
-  if (file_fault == nullptr) return true;
-  const int error = file_fault(call);
-  if (error == 0) return true;
-  errno = error;
-  return false;
-}
-
 namespace {
 constexpr std::size_t SETTLED_MAX = 4096;  // the most update_file reads back before its merge
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
