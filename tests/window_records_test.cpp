@@ -67,6 +67,27 @@ struct hra {
   }
 };
 
+// In the forked child: the game's folder, its outputs, and the display of x.
+void do_potomka(const xserver& x, const hra& h, const std::string& config) {
+  if (chdir(h.dir.c_str()) != 0) _exit(126);
+  std::freopen("/dev/null", "r", stdin);
+  std::freopen((h.vystupy + ".out").c_str(), "w", stdout);
+  std::freopen((h.vystupy + ".err").c_str(), "w", stderr);
+  setenv("DISPLAY", x.displej.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+// Where the picture lies in the window: its scale and origin.
+void zmer(const xserver& x, hra& h) {
+  const std::string g = x.vystup("xdotool getwindowgeometry --shell " + h.okno);
+  int w = 640, v = 480;
+  if (g.find("WIDTH=") != std::string::npos) std::sscanf(g.c_str() + g.find("WIDTH="), "WIDTH=%d", &w);
+  if (g.find("HEIGHT=") != std::string::npos) std::sscanf(g.c_str() + g.find("HEIGHT="), "HEIGHT=%d", &v);
+  h.scale = std::max(1, std::min(w / 640, v / 480));
+  h.ox = (w - 640 * h.scale) / 2, h.oy = (v - 480 * h.scale) / 2;
+}
+
 // Starts the game in dir at window position (wx, 0), its outputs beside
 // dir unless told where; with data_home it is started as the desktop entry
 // does, keeping last.cfg under that folder.
@@ -77,13 +98,7 @@ hra spust(const xserver& x, const std::string& dir, int wx, const std::string& v
   h.vystupy = vystupy.empty() ? dir : vystupy;
   h.pid = fork();
   if (h.pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen((h.vystupy + ".out").c_str(), "w", stdout);
-    std::freopen((h.vystupy + ".err").c_str(), "w", stderr);
-    setenv("DISPLAY", x.displej.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("XDG_CONFIG_HOME", (dir + ".config").c_str(), 1);
+    do_potomka(x, h, dir + ".config");
     if (!data_home.empty()) {
       setenv("XDG_DATA_HOME", data_home.c_str(), 1);
       execl(GAME_BINARY, GAME_BINARY, "--user-folder", static_cast<char*>(nullptr));
@@ -95,12 +110,7 @@ hra spust(const xserver& x, const std::string& dir, int wx, const std::string& v
                     std::to_string(h.pid) + " --name '^Pastolovina$' 2>/dev/null | head -n 1");
   if (h.okno.empty()) return h;
   x.xdotool("windowmove --sync " + h.okno + " " + std::to_string(wx) + " 0");
-  const std::string g = x.vystup("xdotool getwindowgeometry --shell " + h.okno);
-  int w = 640, v = 480;
-  if (g.find("WIDTH=") != std::string::npos) std::sscanf(g.c_str() + g.find("WIDTH="), "WIDTH=%d", &w);
-  if (g.find("HEIGHT=") != std::string::npos) std::sscanf(g.c_str() + g.find("HEIGHT="), "HEIGHT=%d", &v);
-  h.scale = std::max(1, std::min(w / 640, v / 480));
-  h.ox = (w - 640 * h.scale) / 2, h.oy = (v - 480 * h.scale) / 2;
+  zmer(x, h);
   cekej(300);
   return h;
 }
@@ -545,24 +555,13 @@ hra prehravej(const xserver& x, const std::string& dir, const std::string& soubo
   h.vystupy = dir + "/window";
   h.pid = fork();
   if (h.pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen((h.vystupy + ".out").c_str(), "w", stdout);
-    std::freopen((h.vystupy + ".err").c_str(), "w", stderr);
-    setenv("DISPLAY", x.displej.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("XDG_CONFIG_HOME", (dir + "/.config").c_str(), 1);
+    do_potomka(x, h, dir + "/.config");
     execl(GAME_BINARY, GAME_BINARY, "--replay", soubor.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   h.okno = x.vystup("timeout " + std::to_string(WAIT_S) + " xdotool search --all --sync --onlyvisible --pid " +
                     std::to_string(h.pid) + " --name '^Pastolovina [(]replay[)]$' 2>/dev/null | head -n 1");
-  const std::string g = x.vystup("xdotool getwindowgeometry --shell " + h.okno);
-  int w = 640, v = 480;
-  if (g.find("WIDTH=") != std::string::npos) std::sscanf(g.c_str() + g.find("WIDTH="), "WIDTH=%d", &w);
-  if (g.find("HEIGHT=") != std::string::npos) std::sscanf(g.c_str() + g.find("HEIGHT="), "HEIGHT=%d", &v);
-  h.scale = std::max(1, std::min(w / 640, v / 480));
-  h.ox = (w - 640 * h.scale) / 2, h.oy = (v - 480 * h.scale) / 2;
+  zmer(x, h);
   return h;
 }
 
