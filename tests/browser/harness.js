@@ -283,6 +283,39 @@ function mineLayout() {
   throw new Error('no seed puts a mine in the corner');
 }
 
+// The beginner board (8 x 8, 10 mines), centred as the program draws it.
+const BEGINNER_COLS = 8, BEGINNER_ROWS = 8;
+const beginnerCell = (i, j) => [(W - CELL * BEGINNER_COLS) / 2 + CELL * i + 7, (H - CELL * BEGINNER_ROWS) / 2 + CELL * j + 7];
+const clickScript = (x, y) => `move ${x} ${y}\npress left\nrelease left\n`;
+
+// last.cfg as the runner leaves it after the beginner preset was chosen: the built-in
+// settings and records, on the beginner board.
+function beginnerFile() {
+  const dir = runHeadless('key 32\n' + clickScript(300, 125) + clickScript(520, 100) + clickScript(320, 410) +
+                          clickScript(300, 445));
+  const bytes = fs.readFileSync(path.join(dir, 'last.cfg'));
+  const board = [bytes.readInt16LE(36), bytes.readInt16LE(38), bytes.readInt16LE(40)];
+  if (board.join() !== '8,8,10') throw new Error(`the beginner preset saved the board ${board}`);
+  return bytes;
+}
+
+// A calendar second whose first beginner game (on the settings file) has a mine in the
+// corner, and the game's mines, read from the runner's screenshot of the loss a click
+// there gives.
+function beginnerLayout(file) {
+  for (let t = 1000000000; t < 1000000200; ++t) {
+    const dir = runHeadless(`time ${t}\n` + clickScript(300, 45) + clickScript(270, 290) +
+                            clickScript(...beginnerCell(0, 0)) + 'wait 100\nshot probe.png\n', {'last.cfg': file});
+    const shot = pngColours(path.join(dir, 'probe.png'));
+    const mines = [];
+    for (let i = 0; i < BEGINNER_COLS; ++i)
+      for (let j = 0; j < BEGINNER_ROWS; ++j)
+        if (shot[beginnerCell(i, j)[1] * W + beginnerCell(i, j)[0]] === 0) mines.push([i, j]);
+    if (mines.some(([i, j]) => i === 0 && j === 0)) return {time: t, mines};
+  }
+  throw new Error('no seed puts a mine in the corner');
+}
+
 function differences(a, b) {
   let n = 0, first = null;
   for (let i = 0; i < W * H; ++i) {
@@ -295,5 +328,5 @@ function differences(a, b) {
 }
 
 module.exports = {ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, download, canvasColours, settle,
-                  runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout,
+                  runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout, beginnerFile, beginnerLayout,
                   TEXT_FONT, textScreen};

@@ -21,36 +21,11 @@ const COLS = 8, ROWS = 8, XOK = (640 - 15 * COLS) / 2, YOK = (480 - 15 * ROWS) /
 const cell = (i, j) => [XOK + 15 * i + 7, YOK + 15 * j + 7];
 const click = (x, y) => `move ${x} ${y}\npress left\nrelease left\n`;
 
-// last.cfg as the runner leaves it after the beginner preset was chosen: the built-in
-// settings and records, on the beginner board.
-function beginnerFile() {
-  const dir = h.runHeadless('key 32\n' + click(300, 125) + click(520, 100) + click(320, 410) + click(300, 445));
-  const bytes = fs.readFileSync(path.join(dir, 'last.cfg'));
-  assert.deepStrictEqual([bytes.readInt16LE(36), bytes.readInt16LE(38), bytes.readInt16LE(40)], [8, 8, 10]);
-  return bytes;
-}
-
-// A calendar time whose first beginner game has a mine in the corner, and the game's
-// mines, read from the runner's screenshot of the loss a click there gives.
-function beginnerLayout(file) {
-  for (let t = 1000000000; t < 1000000200; ++t) {
-    const dir = h.runHeadless(`time ${t}\n` + click(300, 45) + click(270, 290) + click(...cell(0, 0)) +
-                              'wait 100\nshot probe.png\n', {'last.cfg': file});
-    const shot = h.pngColours(path.join(dir, 'probe.png'));
-    const mines = [];
-    for (let i = 0; i < COLS; ++i)
-      for (let j = 0; j < ROWS; ++j)
-        if (shot[cell(i, j)[1] * h.W + cell(i, j)[0]] === 0) mines.push([i, j]);
-    if (mines.some(([i, j]) => i === 0 && j === 0)) return {time: t, mines};
-  }
-  throw new Error('no seed puts a mine in the corner');
-}
-
 let fixture = null;
 function beginner() {
   if (!fixture) {
-    const file = beginnerFile();
-    fixture = {file, layout: beginnerLayout(file)};
+    const file = h.beginnerFile();
+    fixture = {file, layout: h.beginnerLayout(file)};
   }
   return fixture;
 }

@@ -22,28 +22,6 @@ const cell = (i, j) => [XOK + 15 * i + 7, YOK + 15 * j + 7];
 const click = (x, y) => `move ${x} ${y}\npress left\nrelease left\n`;
 const KONEC = [605, 460], DO_MENU = [375, 65];
 
-// last.cfg on the beginner board, as the runner leaves it after choosing the preset.
-function beginnerFile() {
-  const dir = h.runHeadless('key 32\n' + click(300, 125) + click(520, 100) + click(320, 410) + click(300, 445));
-  return fs.readFileSync(path.join(dir, 'last.cfg'));
-}
-
-// A calendar second whose beginner game has a mine in the corner, and its mines, read
-// from the loss a click there gives in the runner.
-function layout(file) {
-  for (let t = 1000000000; t < 1000000200; ++t) {
-    const dir = h.runHeadless(`time ${t}\n` + click(300, 45) + click(270, 290) + click(...cell(0, 0)) +
-                              'wait 100\nshot probe.png\n', {'last.cfg': file});
-    const shot = h.pngColours(path.join(dir, 'probe.png'));
-    const mines = [];
-    for (let i = 0; i < COLS; ++i)
-      for (let j = 0; j < ROWS; ++j)
-        if (shot[cell(i, j)[1] * h.W + cell(i, j)[0]] === 0) mines.push([i, j]);
-    if (mines.some(([i, j]) => i === 0 && j === 0)) return {time: t, mines};
-  }
-  throw new Error('no seed puts a mine in the corner');
-}
-
 async function clickAt(page, x, y, button = 'left', settle = true) {
   const [left, top] = await page.$eval('#screen', c => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
   await page.mouse.move(left + x + 0.5, top + y + 0.5);
@@ -63,8 +41,8 @@ function replayed(text) {
 }
 
 test('games played in the page replay to their end pictures, and a holder stays text', async () => {
-  const file = beginnerFile();
-  const {time, mines} = layout(file);
+  const file = h.beginnerFile();
+  const {time, mines} = h.beginnerLayout(file);
   const isMine = (i, j) => mines.some(([a, b]) => a === i && b === j);
   const server = await h.serve();
   const browser = await h.launch();
@@ -191,8 +169,8 @@ test('games played in the page replay to their end pictures, and a holder stays 
 });
 
 test('a replay file loaded from the disk plays in the canvas to its end', async () => {
-  const file = beginnerFile();
-  const {time} = layout(file);
+  const file = h.beginnerFile();
+  const {time} = h.beginnerLayout(file);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-record-'));
   fs.writeFileSync(path.join(dir, 'last.cfg'), file);
   fs.writeFileSync(path.join(dir, 'script.txt'), `time ${time}\n` + click(300, 45) + click(270, 290) +
