@@ -52,15 +52,24 @@ void smaz() {
   setfillstyle(SOLID_FILL, S.pozadi);
   bar(0, 0, 640, 480);
 }
+// A bevel as the screen shows it, decided pixel by pixel from where the pixel lies; the table gives its colour
+// by whether it is on the right column or bottom row, and whether it is on the left column or top row: the
+// two corners shared by both edges take the second edge's colour. The drawing state is left as a button's.
+enum roleramecku { VYPLN, OKRAJ1, OKRAJ2 };
+constexpr roleramecku pravidloramecku[2][2] = {
+    // not on the left or top edge, on it
+    {VYPLN, OKRAJ1},   // not on the right or bottom edge
+    {OKRAJ2, OKRAJ2},  // on the right or bottom edge
+};
 void ramecek(int x, int y, int x1, int y1, int vypln, int ok1, int ok2) {
+  const int barvy[3] = {vypln, ok1, ok2};
+  for (int py = y; py <= y1; ++py)
+    for (int px = x; px <= x1; ++px) {
+      setfillstyle(SOLID_FILL, barvy[pravidloramecku[px == x1 || py == y1][px == x || py == y]]);
+      bar(px, py, px, py);
+    }
   setfillstyle(SOLID_FILL, vypln);
-  bar(x + 1, y + 1, x1 - 1, y1 - 1);
-  setcolor(ok1);
-  line(x, y, x1, y);
-  line(x, y, x, y1);
   setcolor(ok2);
-  line(x1, y, x1, y1);
-  line(x, y1, x1, y1);
 }
 // A button with its caption in the colour of its right and bottom edge: raised, or pressed.
 void tlacitko(int x, int y, int x1, int y1, int lx, int ly, const char* text, bool dole = false,

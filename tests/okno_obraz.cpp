@@ -2,6 +2,8 @@
 // Test helper: a window's pixels through XGetImage (kept apart: Xlib's macros clash with the test framework's names).
 #include "okno_obraz.h"
 
+#include <algorithm>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -47,6 +49,22 @@ spojeni::spojeni(const std::string& display) : display_(XOpenDisplay(display.emp
 
 spojeni::~spojeni() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+const std::uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+long rozdilu(const obraz& o, const snimek& s) {
+  const int k = std::max(1, std::min(o.w / 640, o.h / 480));
+  const int ox = (o.w - 640 * k) / 2, oy = (o.h - 480 * k) / 2;
+  long n = 0;
+  for (int y = 0; y < o.h; ++y)
+    for (int x = 0; x < o.w; ++x) {
+      const int px = x - ox, py = y - oy;
+      const bool obrazek = px >= 0 && py >= 0 && px < 640 * k && py < 480 * k;
+      n += o.px[y * o.w + x] != (obrazek ? VGA[s.at(px / k, py / k) & 15] : 0u);
+    }
+  return n;
 }
 
 }  // namespace testy

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "skript.h"
+
 namespace testy {
 
 // 0xRRGGBB, row by row; w and h are 0 when the window cannot be read. The window
@@ -17,6 +19,12 @@ struct obraz {
   std::vector<std::uint32_t> px;
 };
 obraz sejmi(const std::string& window_id, const std::string& display = "");
+// The 16 VGA colours as 0xRRGGBB, written out here rather than taken from the code under test.
+extern const std::uint32_t VGA[16];
+// How many window pixels differ from the picture s drawn at the largest whole scale that fits the
+// window, centred, with black bars around it.
+long rozdilu(const obraz& o, const snimek& s);
+
 // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 bool zavri(const std::string& window_id);
 

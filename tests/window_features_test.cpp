@@ -365,22 +365,7 @@ TEST_F(WindowFeatures, ScreenshotKeysWriteThePictureUnderNewNames) {
   EXPECT_NE(access((h.dir + "/cil").c_str(), F_OK), 0) << "the link was followed";
 }
 
-constexpr std::uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// Window pixels that differ from the picture at the window's scale, black bars around it.
-long rozdilu(const testy::obraz& o, const testy::snimek& s) {
-  const int k = std::max(1, std::min(o.w / 640, o.h / 480));
-  const int ox = (o.w - 640 * k) / 2, oy = (o.h - 480 * k) / 2;
-  long n = 0;
-  for (int y = 0; y < o.h; ++y)
-    for (int x = 0; x < o.w; ++x) {
-      const int px = x - ox, py = y - oy;
-      const bool obrazek = px >= 0 && py >= 0 && px < 640 * k && py < 480 * k;
-      n += o.px[y * o.w + x] != (obrazek ? VGA[s.at(px / k, py / k) & 15] : 0u);
-    }
-  return n;
-}
+using testy::rozdilu;
 
 struct server {
   const char* jak;

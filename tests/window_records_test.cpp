@@ -35,21 +35,8 @@ const std::string LOST = "pastolovina: lost the display: ";
 
 void cekej(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-struct xserver {
-  std::string displej;
-  pid_t pid = -1;
-  xserver() { pid = testy::spustxvfb(displej, SCREEN_W, SCREEN_H); }
-  ~xserver() { zabij(); }
-  xserver(const xserver&) = delete;
-  xserver& operator=(const xserver&) = delete;
-  void zabij() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-  }
-  std::string vystup(const std::string& cmd) const { return testy::vystup("DISPLAY=" + displej + " " + cmd); }
-  void xdotool(const std::string& args) const { vystup("xdotool " + args + " >/dev/null 2>&1"); }
+struct xserver : testy::xserver {
+  xserver() : testy::xserver(SCREEN_W, SCREEN_H) {}
 };
 
 struct hra {
@@ -299,7 +286,8 @@ TEST_P(TwoWindows, KeepWhatEitherSaved) {
   }
   EXPECT_EQ(ulozeno, testy::cfg(chci));
   // Beside last.cfg only the folder of the games' replays, holding replays alone.
-  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx replays"), "last.cfg") << "no temporary file is left behind";
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx replays"), "last.cfg")
+      << "no temporary file is left behind";
   EXPECT_EQ(testy::vystup("ls -A '" + slozka + "/replays' 2>/dev/null | grep -vc '[.]replay$'"), "0");
   if (z_plochy) {
     EXPECT_EQ(testy::vystup("ls -A '" + dira + "' '" + dirb + "' | grep -c cfg"), "0");
@@ -538,9 +526,8 @@ std::string nahrana_hra(const std::string& dir, int cekani_ms) {
   int fx = 0, fy = 0;
   d.najdi(-1, fx, fy);
   testy::zapis(dir + "/script.txt", "time " + std::to_string(cas) + "\n" + testy::dohry() +
-                                        testy::klik(d.stredx(fx), d.stredy(fy)) + "wait " +
-                                        std::to_string(cekani_ms) + "\n" +
-                                        testy::klik(testy::KONECX, testy::KONECY) + "shot end.png\nwait 3000\n" +
+                                        testy::klik(d.stredx(fx), d.stredy(fy)) + "wait " + std::to_string(cekani_ms) +
+                                        "\n" + testy::klik(testy::KONECX, testy::KONECY) + "shot end.png\nwait 3000\n" +
                                         testy::klik(testy::DOMENUX, testy::DIALOGY) +
                                         testy::klik(testy::MENUKONECX, testy::MENUKONECY));
   testy::vystup("cd '" + dir + "' && '" HEADLESS_BINARY "' --record script.txt");

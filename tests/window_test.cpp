@@ -180,23 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal,
                                            signal_case{"SIGHUP", SIGHUP}, signal_case{"window_closed", 0}),
                          [](const auto& info) { return std::string(info.param.jak); });
 
-constexpr std::uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// Every window pixel: the picture pixel it scales, or black in the bars.
-int rozdilu(const testy::obraz& o, const testy::snimek& s) {
-  const int k = std::max(1, std::min(o.w / 640, o.h / 480));
-  const int ox = (o.w - 640 * k) / 2, oy = (o.h - 480 * k) / 2;
-  int n = 0;
-  for (int y = 0; y < o.h; ++y)
-    for (int x = 0; x < o.w; ++x) {
-      const int px = x - ox, py = y - oy;
-      const bool obrazek = px >= 0 && py >= 0 && px < 640 * k && py < 480 * k;
-      const std::uint32_t chci = obrazek ? VGA[s.at(px / k, py / k) & 15] : 0;
-      n += o.px[y * o.w + x] != chci;
-    }
-  return n;
-}
+using testy::rozdilu;
 
 // The main menu in the window, whole and after a resize, against the
 // headless runner's picture of the same moment.

@@ -31,20 +31,18 @@ constexpr const char* SOCKET = "pastolovina-test";
 const std::string FAREWELL = "A to je vse pratele ...";
 const std::string LOST = "pastolovina: lost the display: ";
 
-constexpr std::uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+using testy::VGA;
 
 void cekej(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Xvfb and weston in it, each test its own: a compositor killed by one test
 // is no use to the next.
-struct kompozitor {
-  std::string displej, runtime, okno;
-  pid_t xvfb = -1, weston = -1;
+struct kompozitor : testy::xserver {
+  std::string runtime, okno;
+  pid_t weston = -1;
 
-  kompozitor() {
-    xvfb = testy::spustxvfb(displej, OUTPUT_W + 200, OUTPUT_H + 100);
-    if (xvfb < 0) return;
+  kompozitor() : testy::xserver(OUTPUT_W + 200, OUTPUT_H + 100) {
+    if (pid < 0) return;
     runtime = testy::novyadresar();
     chmod(runtime.c_str(), 0700);
     const std::string config = testy::novyadresar();  // no weston.ini of the tester's
@@ -73,10 +71,7 @@ struct kompozitor {
     }
     cekej(500);  // the desktop shell's background and panel
   }
-  ~kompozitor() {
-    zabij_weston();
-    if (xvfb > 0) kill(xvfb, SIGTERM), waitpid(xvfb, nullptr, 0);
-  }
+  ~kompozitor() { zabij_weston(); }
   kompozitor(const kompozitor&) = delete;
   kompozitor& operator=(const kompozitor&) = delete;
 
@@ -86,8 +81,6 @@ struct kompozitor {
     waitpid(weston, nullptr, 0);
     weston = -1;
   }
-  std::string vystup(const std::string& cmd) const { return testy::vystup("DISPLAY=" + displej + " " + cmd); }
-  void xdotool(const std::string& args) const { vystup("xdotool " + args + " >/dev/null 2>&1"); }
   // What weston shows now.
   testy::obraz obrazovka() const { return testy::sejmi(okno, displej); }
   // The pointer to (x, y) of weston's output. Weston follows the X pointer
@@ -194,7 +187,7 @@ testy::snimek vzor(const std::string& skript) {
 class Wayland : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_GT(k.xvfb, 0) << "Xvfb did not start";
+    ASSERT_GT(k.pid, 0) << "Xvfb did not start";
     ASSERT_FALSE(k.okno.empty()) << "weston did not start: " << testy::soubor(k.runtime + ".weston.log");
   }
   kompozitor k;

@@ -3,7 +3,11 @@
 #include "xvfb.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "skript.h"
 
 namespace testy {
 
@@ -31,5 +35,16 @@ pid_t spustxvfb(std::string& display, int w, int h, const std::vector<std::strin
   display = ":" + n;
   return n.empty() ? -1 : pid;
 }
+
+void xserver::zabij() {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+std::string xserver::vystup(const std::string& cmd) const { return testy::vystup("DISPLAY=" + displej + " " + cmd); }
+
+void xserver::xdotool(const std::string& args) const { vystup("xdotool " + args + " >/dev/null 2>&1"); }
 
 }  // namespace testy
