@@ -358,10 +358,25 @@ bool is_folder(const std::wstring& path) {
 }
 }  // namespace
 
+// Whether the name is a symbolic link or a junction; the other reparse points
+// (a cloud drive's placeholders, say) are the folders or files they stand for.
+bool is_link(const std::wstring& path) {
+  WIN32_FIND_DATAW e;
+  const HANDLE d = FindFirstFileW(path.c_str(), &e);
+  if (d == INVALID_HANDLE_VALUE) return false;
+  FindClose(d);
+  return (e.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         (e.dwReserved0 == IO_REPARSE_TAG_SYMLINK || e.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
 bool make_folder(const char* name, std::string& error) {
   const std::wstring path = widen(name);
   if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     error = std::string("cannot make the folder ") + name + ": " + reason(GetLastError());
+    return false;
+  }
+  if (is_link(path)) {
+    error = std::string(name) + " is a symbolic link, not a folder of its own";
     return false;
   }
   if (!is_folder(path)) {
@@ -396,6 +411,7 @@ bool write_new_file(const char* name, const std::string& data, bool& exists, std
 
 bool list_folder(const char* name, std::vector<std::string>& names) {
   names.clear();
+  if (is_link(widen(name))) return false;  // a link is not listed
   WIN32_FIND_DATAW e;
   const HANDLE d = FindFirstFileW((widen(name) + L"\\*").c_str(), &e);
   if (d == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND && is_folder(widen(name));
