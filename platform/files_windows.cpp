@@ -356,18 +356,22 @@ bool is_folder(const std::wstring& path) {
   BY_HANDLE_FILE_INFORMATION info{};
   return h.ok() && GetFileInformationByHandle(h.h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-}  // namespace
 
 // Whether the name is a symbolic link or a junction; the other reparse points
 // (a cloud drive's placeholders, say) are the folders or files they stand for.
 bool is_link(const std::wstring& path) {
-  WIN32_FIND_DATAW e;
-  const HANDLE d = FindFirstFileW(path.c_str(), &e);
-  if (d == INVALID_HANDLE_VALUE) return false;
-  FindClose(d);
-  return (e.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-         (e.dwReserved0 == IO_REPARSE_TAG_SYMLINK || e.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+  const DWORD a = GetFileAttributesW(path.c_str());  // of the link itself
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  handle h(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!h.ok() || !GetFileInformationByHandleEx(h.h, FileAttributeTagInfo, &tag, sizeof tag))
+    return true;  // a reparse point of no known kind counts as a link
+  constexpr DWORD LX_SYMLINK = 0xA000001D;  // IO_REPARSE_TAG_LX_SYMLINK: a POSIX link, as WSL and wine make
+  return tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT ||
+         tag.ReparseTag == LX_SYMLINK;
 }
+}  // namespace
 
 bool make_folder(const char* name, std::string& error) {
   const std::wstring path = widen(name);

@@ -343,6 +343,26 @@ TEST_F(WindowsSave, ANewFileIsWrittenExactlyAndNeverReplacesOne) {
   EXPECT_TRUE(fs::is_directory(dir / "replays"));
 }
 
+// A link named like the replays' folder is refused even when it leads to a folder: nothing
+// is written through it, and nothing where it leads is listed for removal.
+TEST_F(WindowsSave, ALinkToAFolderIsNoFolderOfItsOwn) {
+  fs::create_directory(dir / "jinde");
+  zapis(dir / "jinde" / "20010909-014640-lost.replay", "someone else's");
+  if (!CreateSymbolicLinkW((dir / "odkaz").wstring().c_str(), (dir / "jinde").wstring().c_str(),
+                           SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    GTEST_SKIP() << "no symbolic link to a folder can be made here: " << GetLastError();
+  const DWORD a = GetFileAttributesW((dir / "odkaz").wstring().c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+    GTEST_SKIP() << "the link made here is not seen as a link to a folder (wine's links to folders are not)";
+  std::string error;
+  EXPECT_FALSE(platform::make_folder("odkaz", error));
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  std::vector<std::string> nazvy;
+  EXPECT_FALSE(platform::list_folder("odkaz", nazvy));
+  EXPECT_TRUE(nazvy.empty());
+  EXPECT_TRUE(fs::exists(dir / "jinde" / "20010909-014640-lost.replay"));
+}
+
 // What is no file on a disk, or too large, is refused at once.
 TEST_F(WindowsSave, AWholeReadRefusesAFolderADeviceAPipeAndTooMuch) {
   fs::create_directories(dir / "slozka");
