@@ -30,7 +30,7 @@ constexpr int REPLAY_SETTINGS_BYTES = 138;
 // ticks alone, an hour of a pointer moving at 500 Hz), and no more than
 // REPLAY_EVENTS_AT_ONCE and REPLAY_EVENTS_PER_MS for each of its milliseconds
 // (the headless runner's finest step is a tenth of one), in a file of at
-// most REPLAY_MAX_BYTES. The largest replay then takes about 160 MB to read.
+// most REPLAY_MAX_BYTES. The largest replay then takes under 170 MB to read.
 constexpr std::int64_t REPLAY_MAX_EVENTS = 2'000'000;
 constexpr std::int64_t REPLAY_EVENTS_AT_ONCE = 1000, REPLAY_EVENTS_PER_MS = 10;
 constexpr std::size_t REPLAY_MAX_BYTES = 96u << 20;

@@ -132,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(Games, Replay, ::testing::ValuesIn(cases()),
 
 // Recording changes nothing the program does: the same script with and
 // without it leaves the same last.cfg and the same pictures.
+// A game left open makes a clock event 18.2 times a second: past the most a replay may
+// hold, the game is played on as ever and its replay is not kept, with one line.
+TEST(Recording, AGameLongerThanAReplayMayBeIsNotKept) {
+  const deska d = rozlozeni(S, 8, 8, 10);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  // 2 000 000 ticks are 109 890 s; the game waits 110 000 s.
+  beh b = recorded(nastaveni{}, dohry() + klik(d.stredx(fx), d.stredy(fy)) + "wait 110000000\n" +
+                                    klik(KONECX, KONECY) + klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY));
+  EXPECT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(b.err, "pastolovina: the game's replay is not kept: the game made more than the 2000000 events a replay "
+                   "may hold\n");
+  EXPECT_TRUE(replays(b.dir).empty());
+}
+
 TEST(Recording, LeavesTheRunAsItWas) {
   const game_case c = cases()[0];
   beh with = recorded(c.settings, c.script);
