@@ -365,8 +365,8 @@ bool is_link(const std::wstring& path) {
   handle h(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   FILE_ATTRIBUTE_TAG_INFO tag{};
-  if (!h.ok() || !GetFileInformationByHandleEx(h.h, FileAttributeTagInfo, &tag, sizeof tag))
-    return true;  // a reparse point of no known kind counts as a link
+  // A reparse point of no known kind counts as a link.
+  if (!h.ok() || !GetFileInformationByHandleEx(h.h, FileAttributeTagInfo, &tag, sizeof tag)) return true;
   constexpr DWORD LX_SYMLINK = 0xA000001D;  // IO_REPARSE_TAG_LX_SYMLINK: a POSIX link, as WSL and wine make
   return tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT ||
          tag.ReparseTag == LX_SYMLINK;

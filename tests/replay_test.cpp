@@ -139,11 +139,12 @@ TEST(Recording, AGameLongerThanAReplayMayBeIsNotKept) {
   int fx = 0, fy = 0;
   d.najdi(-1, fx, fy);
   // 2 000 000 ticks are 109 890 s; the game waits 110 000 s.
-  beh b = recorded(nastaveni{}, dohry() + klik(d.stredx(fx), d.stredy(fy)) + "wait 110000000\n" +
-                                    klik(KONECX, KONECY) + klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY));
+  beh b = recorded(nastaveni{}, dohry() + klik(d.stredx(fx), d.stredy(fy)) + "wait 110000000\n" + klik(KONECX, KONECY) +
+                                    klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY));
   EXPECT_EQ(b.status, 0) << b.err;
-  EXPECT_EQ(b.err, "pastolovina: the game's replay is not kept: the game made more than the 2000000 events a replay "
-                   "may hold\n");
+  EXPECT_EQ(b.err,
+            "pastolovina: the game's replay is not kept: the game made more than the 2000000 events a replay "
+            "may hold\n");
   EXPECT_TRUE(replays(b.dir).empty());
 }
 
