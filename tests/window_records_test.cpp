@@ -533,8 +533,10 @@ TEST(WindowReplay, ALinkNamedReplaysIsNotUsed) {
   ASSERT_GT(x.pid, 0) << "Xvfb did not start";
   const std::string dir = testy::novyadresar(), jinde = testy::novyadresar();
   testy::zapis(dir + "/last.cfg", testy::cfg(zacatek()));
-  for (int i = 0; i < 205; ++i) testy::zapis(jinde + "/20010909-0146" + std::to_string(10 + i % 50) + "-lost-" +
-                                                 std::to_string(2 + i / 50) + ".replay", "someone else's");
+  for (int i = 0; i < 205; ++i)
+    testy::zapis(
+        jinde + "/20010909-0146" + std::to_string(10 + i % 50) + "-lost-" + std::to_string(2 + i / 50) + ".replay",
+        "someone else's");
   ASSERT_EQ(symlink(jinde.c_str(), (dir + "/replays").c_str()), 0);
   const std::string pred = testy::vystup("ls -l --time-style=full-iso '" + jinde + "'");
   hra h = spust(x, dir, 0);
@@ -547,7 +549,8 @@ TEST(WindowReplay, ALinkNamedReplaysIsNotUsed) {
   klikni(x, h, testy::DOMENUX, testy::DIALOGY);
   klikni(x, h, testy::MENUKONECX, testy::MENUKONECY, 0);
   ASSERT_EQ(dockej(h), 0) << h.err();
-  EXPECT_EQ(h.err(), "pastolovina: the game's replay is not kept: replays is a symbolic link, not a folder of its own\n");
+  EXPECT_EQ(h.err(),
+            "pastolovina: the game's replay is not kept: replays is a symbolic link, not a folder of its own\n");
   EXPECT_EQ(testy::vystup("ls -l --time-style=full-iso '" + jinde + "'"), pred);
 }
 
