@@ -46,12 +46,12 @@ namespace {
 
 volatile std::sig_atomic_t preruseno = 0;
 
+void preruseni(int) { preruseno = 1; }
+
 // Pairs that once failed where the program held and the soak's judge was wrong, played first in
 // every soak of pairs before the seeds counted from --seed, so the judge stays mended.
 // 707294: copy B's right button joins its left held over "Vynulovat", which resets the records.
 constexpr std::uint64_t PEVNE_DVOJICE[] = {707294};
-
-void preruseni(int) { preruseno = 1; }
 
 // --print: the script of a seed, or both scripts of a pair, on standard output, its start file
 // on standard error.
