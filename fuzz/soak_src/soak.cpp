@@ -45,7 +45,6 @@ namespace soak {
 namespace {
 
 volatile std::sig_atomic_t preruseno = 0;
-
 void preruseni(int) { preruseno = 1; }
 
 // Pairs that once failed where the program held and the soak's judge was wrong, played first in
