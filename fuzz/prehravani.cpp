@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes at all as a replay file are refused or read whole; what is read
-// writes back to the same text, and its statistics and RAWVF export come out without fault.
+// writes back to the same text, and its statistics and RAWVF export come out without fault;
+// neither they nor a refusal's reason hold a byte a terminal acts on but their line ends.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/printable.h"
 #include "platform/rawvf.h"
 #include "platform/replay.h"
 #include "platform/replay_stats.h"
@@ -14,6 +17,18 @@
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 namespace {
+// Whether text holds a byte a terminal acts on other than the line ends: a control byte (C0,
+// DEL, C1 in UTF-8), or a byte of malformed UTF-8, which printable() (tested on its own) shows.
+bool ridici(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (pastolovina::platform::printable(line) != line) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 [[noreturn]] void chyba(std::size_t size, const char* co) {
   std::fprintf(stderr, "replay of %zu bytes: %s\n", size, co);
   std::abort();
@@ -26,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string duvod;
   if (!read_replay(reinterpret_cast<const char*>(data), size, r, duvod)) {
     if (duvod.empty() || duvod.find('\n') != std::string::npos) chyba(size, "a refusal without one line of reason");
+    if (ridici(duvod)) chyba(size, "a control byte in the reason");
     return 0;
   }
   const std::string text = write_replay(r);
@@ -35,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.events[i].at <= r.events[i - 1].at || r.events[i].ms < r.events[i - 1].ms) chyba(size, "events out of order");
   const game_summary s = summarize(r);
   if (s.solved_bbbv < 0 || s.solved_bbbv > s.bbbv || s.end_event > r.events.size()) chyba(size, "statistics out of range");
-  if (export_rawvf(r).empty() || replay_info(r).empty()) chyba(size, "no text");
+  const std::string rawvf = export_rawvf(r), info = replay_info(r);
+  if (rawvf.empty() || info.empty()) chyba(size, "no text");
+  if (ridici(rawvf) || ridici(info)) chyba(size, "a control byte in the export or the statistics");
   return 0;
 }

@@ -54,15 +54,17 @@ void keep_files_unchanged();
 
 // ---- The replays (replay_store.cpp, the replaying back ends). The names are
 // relative to the current folder, the folder of last.cfg.
-// Makes the folder when there is none; true when a folder of that name (or a
-// link to one) is there now.
+// Makes the folder when there is none; true when a folder of that name is
+// there now. A symbolic link (or a junction) of that name is refused, even to
+// a folder, so nothing is written or removed anywhere else.
 bool make_folder(const char* name, std::string& error);
 // Writes a new file holding exactly these bytes, synced; never replaces a
 // file or follows a link of that name: exists is then true and nothing is
 // written. On any other failure the file is removed again. False with the
 // reason in error.
 bool write_new_file(const char* name, const std::string& data, bool& exists, std::string& error);
-// The names in the folder, "." and ".." left out, in no order.
+// The names in the folder, "." and ".." left out, in no order; false for a
+// symbolic link.
 bool list_folder(const char* name, std::vector<std::string>& names);
 // Removes the file (not a folder).
 bool remove_file(const char* name);

@@ -319,6 +319,10 @@ bool make_folder(const char* name, std::string& error) {
     error = std::string("cannot make the folder ") + name + ": " + std::strerror(errno);
     return false;
   }
+  if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) {
+    error = std::string(name) + " is a symbolic link, not a folder of its own";
+    return false;
+  }
   if (stat(name, &st) != 0 || !S_ISDIR(st.st_mode)) {
     error = std::string(name) + " is not a folder";
     return false;
@@ -346,6 +350,8 @@ bool write_new_file(const char* name, const std::string& data, bool& exists, std
 
 bool list_folder(const char* name, std::vector<std::string>& names) {
   names.clear();
+  struct stat st {};
+  if (lstat(name, &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // a link is not listed
   DIR* dir = opendir(name);
   if (dir == nullptr) return false;
   while (const dirent* entry = readdir(dir)) {

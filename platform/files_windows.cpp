@@ -356,12 +356,31 @@ bool is_folder(const std::wstring& path) {
   BY_HANDLE_FILE_INFORMATION info{};
   return h.ok() && GetFileInformationByHandle(h.h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+// Whether the name is a symbolic link or a junction; the other reparse points
+// (a cloud drive's placeholders, say) are the folders or files they stand for.
+bool is_link(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());  // of the link itself
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  handle h(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, SHARE_ALL, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  // A reparse point of no known kind counts as a link.
+  if (!h.ok() || !GetFileInformationByHandleEx(h.h, FileAttributeTagInfo, &tag, sizeof tag)) return true;
+  constexpr DWORD LX_SYMLINK = 0xA000001D;  // IO_REPARSE_TAG_LX_SYMLINK: a POSIX link, as WSL and wine make
+  return tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT ||
+         tag.ReparseTag == LX_SYMLINK;
+}
 }  // namespace
 
 bool make_folder(const char* name, std::string& error) {
   const std::wstring path = widen(name);
   if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     error = std::string("cannot make the folder ") + name + ": " + reason(GetLastError());
+    return false;
+  }
+  if (is_link(path)) {
+    error = std::string(name) + " is a symbolic link, not a folder of its own";
     return false;
   }
   if (!is_folder(path)) {
@@ -396,6 +415,7 @@ bool write_new_file(const char* name, const std::string& data, bool& exists, std
 
 bool list_folder(const char* name, std::vector<std::string>& names) {
   names.clear();
+  if (is_link(widen(name))) return false;  // a link is not listed
   WIN32_FIND_DATAW e;
   const HANDLE d = FindFirstFileW((widen(name) + L"\\*").c_str(), &e);
   if (d == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND && is_folder(widen(name));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/mouse_driver.h"
+#include "platform/printable.h"
 #include "platform/replay_stats.h"
 
 namespace pastolovina::platform {
@@ -39,7 +40,7 @@ std::string event_line(std::int64_t ms, const char* what, int x, int y, int ox, 
 
 std::string export_rawvf(const replay& r) {
   const game_summary s = summarize(r);
-  std::string out = "RawVF_Version: Rev6\nProgram: Pastolovina\nVersion: " + r.version + "\n";
+  std::string out = "RawVF_Version: Rev6\nProgram: Pastolovina\nVersion: " + printable(r.version) + "\n";
   out += "Player: " + plain(r.holder_set ? r.holder : "") + "\n";
   out += std::string("Level: ") + LEVELS[replay_category(r)] + "\n";
   out += "Width: " + std::to_string(r.width) + "\nHeight: " + std::to_string(r.height) + "\n";

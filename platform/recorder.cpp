@@ -21,6 +21,7 @@ bool in_game = false;  // between game_started and game_ended
 replay taken;
 std::int64_t setup_ms = 0;
 bool mouse_seen = false, clock_seen = false;
+bool too_long = false;  // the game made more events than a replay may hold: it is not kept
 mouse_driver::status last_mouse{};
 std::int32_t last_ticks = 0;
 
@@ -45,6 +46,12 @@ std::int64_t observation = 0;   // since the set-up, recording or replaying
 std::int64_t since_setup() { return backend_milliseconds() - setup_ms; }
 
 void note(observed what, int a, int b = 0, int c = 0) {
+  if (too_long) return;
+  if (static_cast<std::int64_t>(taken.events.size()) >= REPLAY_MAX_EVENTS) {
+    too_long = true;
+    std::vector<replay_event>().swap(taken.events);  // a game left running holds no more memory
+    return;
+  }
   taken.events.push_back({what, since_setup(), observation, a, b, c});
 }
 
@@ -193,7 +200,7 @@ void game_started(int shown_seconds) {
   taken.shown_time = shown_seconds;
   if (!settings_image(taken.settings)) in_game = false;
   setup_ms = backend_milliseconds();
-  mouse_seen = clock_seen = false;
+  mouse_seen = clock_seen = too_long = false;
 }
 
 void game_board(int width, int height, int mines, const char* layout) {
@@ -252,7 +259,9 @@ void game_ended(int choice) {
   taken.observations = observation;
   taken.duration_ms = since_setup();
   std::string error;
-  if (!keep_replay(taken, error)) {
+  if (too_long)
+    error = "the game made more than the " + std::to_string(REPLAY_MAX_EVENTS) + " events a replay may hold";
+  if (too_long || !keep_replay(taken, error)) {
     std::fprintf(stderr, "pastolovina: the game's replay is not kept: %s\n", error.c_str());
     std::fflush(stderr);
   }

@@ -25,7 +25,15 @@ enum class game_result { won, lost, abandoned };
 
 constexpr int REPLAY_FORMAT = 2;  // 2: the shown-time line
 constexpr int REPLAY_SETTINGS_BYTES = 138;
-constexpr std::size_t REPLAY_MAX_BYTES = 256u << 20;  // no replay file is larger
+// What one game can make, which the recorder keeps to and the reader refuses
+// beyond: at most REPLAY_MAX_EVENTS events (a day and more of the timer's
+// ticks alone, an hour of a pointer moving at 500 Hz), and no more than
+// REPLAY_EVENTS_AT_ONCE and REPLAY_EVENTS_PER_MS for each of its milliseconds
+// (the headless runner's finest step is a tenth of one), in a file of at
+// most REPLAY_MAX_BYTES. The largest replay then takes under 170 MB to read.
+constexpr std::int64_t REPLAY_MAX_EVENTS = 2'000'000;
+constexpr std::int64_t REPLAY_EVENTS_AT_ONCE = 1000, REPLAY_EVENTS_PER_MS = 10;
+constexpr std::size_t REPLAY_MAX_BYTES = 96u << 20;
 constexpr int REPLAY_MAX_WIDTH = 40, REPLAY_MAX_HEIGHT = 25, REPLAY_MAX_NAME = 29;
 
 struct replay {
@@ -45,6 +53,9 @@ struct replay {
   std::int64_t duration_ms = 0;                  // from the set-up to the choice
   std::vector<replay_event> events;
 };
+
+// Whether a game of duration_ms milliseconds can have made that many events.
+bool replay_events_possible(std::int64_t events, std::int64_t duration_ms);
 
 // The file's text; the same replay read back gives the same text.
 std::string write_replay(const replay& r);

@@ -50,18 +50,4 @@ int export_rawvf_command(const char* program, const char* path) {
   return print_or_refuse(program, path, export_rawvf);
 }
 
-std::string printable(const char* s) {
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-    if (*p < 0x20 || *p == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", *p);
-      out += hex;
-    } else {
-      out += static_cast<char>(*p);
-    }
-  }
-  return out;
-}
-
 }  // namespace pastolovina::platform

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/printable.h"
 #include "platform/replay.h"
 
 namespace pastolovina::platform {
@@ -19,9 +20,5 @@ bool load_replay_file(const char* path, replay& r, std::string& error);
 // refused, 1 when standard output cannot be written.
 int replay_info_command(const char* program, const char* path);
 int export_rawvf_command(const char* program, const char* path);
-
-// An argument or a path as one printable line: control bytes as \xNN. Also
-// for the window build's own messages on its arguments.
-std::string printable(const char* s);
 
 }  // namespace pastolovina::platform

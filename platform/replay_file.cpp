@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/printable.h"
+
 namespace pastolovina::platform {
 
 namespace {
 
 constexpr const char* MAGIC = "pastolovina replay ";
-constexpr std::int64_t MAX_EVENTS = 50'000'000;
+constexpr std::size_t MAX_VERSION = 32;
 constexpr std::int64_t MAX_COUNT = std::numeric_limits<std::int64_t>::max() / 4;
 
 // A holder's name: printable ASCII but the space and the backslash as they
@@ -95,6 +97,14 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+// A plain version, as the program writes its own: numbers separated by dots.
+bool plain_version(const std::string& word) {
+  if (word.empty() || word.size() > MAX_VERSION || word.front() == '.' || word.back() == '.') return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (!(word[i] >= '0' && word[i] <= '9') && !(word[i] == '.' && word[i - 1] != '.')) return false;
+  return true;
+}
+
 bool number(const std::string& word, std::int64_t lo, std::int64_t hi, std::int64_t& v) {
   if (word.empty() || word[0] == '+') return false;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
@@ -145,6 +155,7 @@ class reader {
   bool header() {
     std::vector<std::string> w;
     if (!field("version", 1, w)) return false;
+    if (!plain_version(w[0])) return fail("bad version");
     r_.version = w[0];
     if (!field("settings", 1, w)) return false;
     if (w[0].size() != 2 * REPLAY_SETTINGS_BYTES) return fail("bad settings");
@@ -224,7 +235,9 @@ class reader {
 
   bool events() {
     std::int64_t count = 0;
-    if (!value("events", 0, MAX_EVENTS, count)) return false;
+    if (!value("events", 0, MAX_COUNT, count)) return false;
+    if (!replay_events_possible(count, r_.duration_ms))
+      return fail("more events than a game of " + std::to_string(r_.duration_ms) + " ms can make");
     // Every event takes a line of at least eight bytes: a count past what
     // the file could hold is damage, and reserves nothing.
     if (static_cast<std::uint64_t>(count) > length_ / 8) return fail("more events than the file holds");
@@ -245,7 +258,7 @@ class reader {
     replay_event e{static_cast<observed>(w[0][0]), 0, 0};
     const std::size_t args = e.what == observed::mouse ? 3 : 1;
     if (e.what != observed::mouse && e.what != observed::clock && e.what != observed::calendar && e.what != observed::key)
-      return fail("unknown event '" + w[0] + "'");
+      return fail("unknown event '" + printable(w[0]) + "'");
     if (w.size() != 3 + args) return fail("bad event");
     std::int64_t t = 0, step = 0, a = 0, b = 0, c = 0;
     if (!number(w[1], ms, r_.duration_ms, t)) return fail("event time out of order");
@@ -283,6 +296,12 @@ class reader {
 };
 
 }  // namespace
+
+bool replay_events_possible(std::int64_t events, std::int64_t duration_ms) {
+  if (events < 0 || events > REPLAY_MAX_EVENTS) return false;
+  const std::int64_t beyond = events - REPLAY_EVENTS_AT_ONCE;  // each needs its share of a millisecond
+  return beyond <= 0 || duration_ms >= (beyond + REPLAY_EVENTS_PER_MS - 1) / REPLAY_EVENTS_PER_MS;
+}
 
 const char* result_name(game_result result) {
   switch (result) {

@@ -21,5 +21,8 @@ bool keep_replay(const replay& r, std::string& error);
 // calendar second read as unsigned, so right until 2106), its result, and
 // "-best" with the category when it set a best time.
 std::string replay_file_name(const replay& r, int attempt);
+// Whether a name is one replay_file_name gives: only those are ever removed
+// from the folder (and the page takes only those from the browser's storage).
+bool is_replay_file_name(const std::string& name);
 
 }  // namespace pastolovina::platform

@@ -132,6 +132,22 @@ INSTANTIATE_TEST_SUITE_P(Games, Replay, ::testing::ValuesIn(cases()),
 
 // Recording changes nothing the program does: the same script with and
 // without it leaves the same last.cfg and the same pictures.
+// A game left open makes a clock event 18.2 times a second: past the most a replay may
+// hold, the game is played on as ever and its replay is not kept, with one line.
+TEST(Recording, AGameLongerThanAReplayMayBeIsNotKept) {
+  const deska d = rozlozeni(S, 8, 8, 10);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  // 2 000 000 ticks are 109 890 s; the game waits 110 000 s.
+  beh b = recorded(nastaveni{}, dohry() + klik(d.stredx(fx), d.stredy(fy)) + "wait 110000000\n" + klik(KONECX, KONECY) +
+                                    klik(DOMENUX, DIALOGY) + klik(MENUKONECX, MENUKONECY));
+  EXPECT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(b.err,
+            "pastolovina: the game's replay is not kept: the game made more than the 2000000 events a replay "
+            "may hold\n");
+  EXPECT_TRUE(replays(b.dir).empty());
+}
+
 TEST(Recording, LeavesTheRunAsItWas) {
   const game_case c = cases()[0];
   beh with = recorded(c.settings, c.script);
@@ -376,7 +392,20 @@ const bad_case BAD[] = {
      "mines, not 11"},
     {"a_board_too_wide", [](const std::string& g) { return replaced(g, "board 8 8 10", "board 41 8 10"); }, "bad board"},
     {"more_events_than_the_file_holds",
-     [](const std::string& g) { return line_set(g, "events ", "events 40000000"); }, "more events than the file holds"},
+     [](const std::string& g) { return line_set(g, "events ", "events " + std::to_string(g.size() / 8 + 1)); },
+     "more events than the file holds"},
+    {"more_events_than_a_game_can_make", [](const std::string& g) { return line_set(g, "events ", "events 40000000"); },
+     "more events than a game of "},
+    {"more_events_than_any_game_makes",
+     [](const std::string& g) {
+       return line_set(line_set(g, "duration ", "duration 1000000000"), "events ", "events 2000001");
+     },
+     "more events than a game of 1000000000 ms can make"},
+    {"a_version_that_writes_to_the_terminal",
+     [](const std::string& g) { return line_set(g, "version ", "version 1.0.0\x1b]0;PWNED\x1b\\\x1b[2J\x1b[31m"); },
+     "bad version"},
+    {"an_event_of_a_control_byte", [](const std::string& g) { return replaced(g, "\nm ", "\n\x1b "); },
+     "unknown event '\\x1B'"},
     {"text_after_the_end", [](const std::string& g) { return g + "m 1 1 0 0 0\n"; }, "text after the end"},
     {"a_holder_of_a_lost_game", [](const std::string& g) { return replaced(g, "result won", "result lost"); },
      "a holder for a game not won"},
@@ -397,6 +426,14 @@ const std::string& good_replay() {
   return text;
 }
 
+// Whether text holds no byte a terminal acts on but its line ends.
+bool bez_ridicich(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto ch = static_cast<unsigned char>(c);
+    return (ch < 0x20 && ch != '\n') || ch == 0x7F || (ch >= 0x80 && ch < 0xA0);
+  });
+}
+
 // One line on standard error that names the file and says what is wrong,
 // status 2, nothing else written; for the runner and for --replay-info.
 void refused(const std::string& dir, const std::string& file, const std::string& says) {
@@ -405,6 +442,7 @@ void refused(const std::string& dir, const std::string& file, const std::string&
   EXPECT_EQ(r.err.rfind("pastolovina-headless: " + file + ": ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_TRUE(bez_ridicich(r.err)) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
   beh i = game_command(dir, "--replay-info '" + file + "'");
   if (says.find("does not replay") != std::string::npos) return;  // only a replay finds that out
@@ -412,7 +450,12 @@ void refused(const std::string& dir, const std::string& file, const std::string&
   EXPECT_EQ(i.err, "pastolovina: " + file + ": " + i.err.substr(("pastolovina: " + file + ": ").size())) << i.err;
   EXPECT_NE(i.err.find(says), std::string::npos) << i.err;
   EXPECT_EQ(std::count(i.err.begin(), i.err.end(), '\n'), 1) << i.err;
+  EXPECT_TRUE(bez_ridicich(i.err)) << i.err;
   EXPECT_EQ(i.out, "");
+  beh x = game_command(dir, "--export-rawvf '" + file + "'");
+  EXPECT_EQ(x.status, 2) << x.err;
+  EXPECT_EQ(x.err, i.err);
+  EXPECT_EQ(x.out, "");
 }
 
 TEST_P(BadReplay, IsRefusedInOneLine) {
@@ -428,9 +471,12 @@ TEST(BadReplay, NoFileAFolderOrAFifoIsRefusedAtOnce) {
   const std::string dir = novyadresar();
   std::filesystem::create_directory(dir + "/folder.replay");
   ASSERT_EQ(mkfifo((dir + "/fifo.replay").c_str(), 0600), 0);
+  zapis(dir + "/huge.replay", "pastolovina replay 2\n");
+  std::filesystem::resize_file(dir + "/huge.replay", (std::uintmax_t{96} << 20) + 1);  // sparse: no disk taken
   refused(dir, "missing.replay", "cannot read it: No such file or directory");
   refused(dir, "folder.replay", "cannot read it: not a regular file");
   refused(dir, "fifo.replay", "cannot read it: not a regular file");
+  refused(dir, "huge.replay", "cannot read it: larger than any replay");
 }
 
 }  // namespace

@@ -513,6 +513,35 @@ TEST(WindowReplay, EachGameReplaysToTheWindowsEndPicture) {
   EXPECT_NE(testy::vystup("ls '" + dir + "/replays'").find("-won-best-beginner.replay"), std::string::npos);
 }
 
+// A link named replays, to another program's folder: the window's game is played to its end
+// as ever, the refusal is one line on standard error, and the folder the link leads to is
+// left exactly as it was.
+TEST(WindowReplay, ALinkNamedReplaysIsNotUsed) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar(), jinde = testy::novyadresar();
+  testy::zapis(dir + "/last.cfg", testy::cfg(zacatek()));
+  for (int i = 0; i < 205; ++i)
+    testy::zapis(
+        jinde + "/20010909-0146" + std::to_string(10 + i % 50) + "-lost-" + std::to_string(2 + i / 50) + ".replay",
+        "someone else's");
+  ASSERT_EQ(symlink(jinde.c_str(), (dir + "/replays").c_str()), 0);
+  const std::string pred = testy::vystup("ls -l --time-style=full-iso '" + jinde + "'");
+  hra h = spust(x, dir, 0);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  testy::deska d = novahra(x, h, 8, 8, 10);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  klikni(x, h, d.stredx(fx), d.stredy(fy));
+  klikni(x, h, testy::KONECX, testy::KONECY);
+  klikni(x, h, testy::DOMENUX, testy::DIALOGY);
+  klikni(x, h, testy::MENUKONECX, testy::MENUKONECY, 0);
+  ASSERT_EQ(dockej(h), 0) << h.err();
+  EXPECT_EQ(h.err(),
+            "pastolovina: the game's replay is not kept: replays is a symbolic link, not a folder of its own\n");
+  EXPECT_EQ(testy::vystup("ls -l --time-style=full-iso '" + jinde + "'"), pred);
+}
+
 namespace {
 
 // A game recorded by the runner: a cell uncovered, then a long wait before

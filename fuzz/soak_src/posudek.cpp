@@ -162,23 +162,34 @@ std::string posud(const scenar& c, const beh& b, const fs::path& slozka, const o
   return "";
 }
 
-// Whether a script may have pressed "Vynulovat": the left button let go inside the button, a
-// few pixels of margin included, the pointer followed through the moves (before the first one
-// its place is unknown). A game won on purpose never goes near it.
+// Whether a script may have pressed "Vynulovat": the left button ceased to be held alone with
+// the pointer inside the button, a few pixels of margin included, followed through the moves
+// (before the first one its place is unknown). The button fires when the left is let go, and
+// also when the right or the middle joins it, since a button held together with another counts
+// as not held. A game won on purpose never goes near it.
 bool muze_nulovat(const scenar& c) {
   if (c.o.kategorie >= 0) return false;
   std::istringstream in(c.s.telo);
   std::string radek;
   bool znamo = false;
   long long x = 0, y = 0;
+  bool drzeno[3] = {false, false, false};  // left, right, middle
+  const auto sam_levy = [&] { return drzeno[0] && !drzeno[1] && !drzeno[2]; };
   while (std::getline(in, radek)) {
     if (radek.starts_with("move ")) {
       std::istringstream r(radek.substr(5));
       r >> x >> y;
       znamo = true;
-    } else if (radek == "release left" && (!znamo || (296 <= x && x <= 384 && 416 <= y && y <= 444))) {
-      return true;
+      continue;
     }
+    const bool stisk = radek.starts_with("press "), pusteni = radek.starts_with("release ");
+    if (!stisk && !pusteni) continue;
+    const std::string b = radek.substr(stisk ? 6 : 8);
+    const int i = b == "left" ? 0 : b == "right" ? 1 : b == "middle" ? 2 : -1;
+    if (i < 0) continue;
+    const bool pred = sam_levy();
+    drzeno[i] = stisk;
+    if (pred && !sam_levy() && (!znamo || (296 <= x && x <= 384 && 416 <= y && y <= 444))) return true;
   }
   return false;
 }

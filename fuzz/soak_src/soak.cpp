@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ namespace {
 
 volatile std::sig_atomic_t preruseno = 0;
 void preruseni(int) { preruseno = 1; }
+
+// Pairs that once failed where the program held and the soak's judge was wrong, played first in
+// every soak of pairs before the seeds counted from --seed, so the judge stays mended.
+// 707294: copy B's right button joins its left held over "Vynulovat", which resets the records.
+constexpr std::uint64_t PEVNE_DVOJICE[] = {707294};
 
 // --print: the script of a seed, or both scripts of a pair, on standard output, its start file
 // on standard error.
@@ -157,7 +163,9 @@ void prace(const volby& o, soucty& f, const fs::path& koren) {
       f.stop = true;
       break;
     }
-    const std::uint64_t seed = o.seed + f.dalsi++;
+    const std::uint64_t kolikaty = f.dalsi++;
+    const std::uint64_t pevnych = o.pary ? std::size(PEVNE_DVOJICE) : 0;
+    const std::uint64_t seed = kolikaty < pevnych ? PEVNE_DVOJICE[kolikaty] : o.seed + (kolikaty - pevnych);
     if (o.pary) {
       const dvojice d = napis_dvojici(seed, o.v);
       const vysledek_dvojice v = zahraj_dvojici(o, d, koren, false);

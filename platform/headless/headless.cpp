@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/printable.h"
 #include "platform/recorder.h"
 
 namespace pastolovina {
@@ -163,7 +164,7 @@ void apply(const event& e) {
     case kind::wait: break;
     case kind::shot:
       if (!headless::write_png(e.text)) {
-        std::fprintf(stderr, "line %d: cannot write %s\n", e.line, e.text.c_str());
+        std::fprintf(stderr, "line %d: cannot write %s\n", e.line, platform::printable(e.text).c_str());
         std::fflush(stdout);
         std::_Exit(2);
       }
@@ -420,7 +421,7 @@ bool load_script(const std::string& text, std::string& error) {
     const size_t word_end = std::min(raw.find_first_of(" \t", first), raw.size());
     const std::string word = raw.substr(first, word_end - first);
     const verb* v = find_verb(word);
-    if (!v) return fail("unknown command '" + word + "'");
+    if (!v) return fail("unknown command '" + platform::printable(word) + "'");
     if (v->setting && input_seen) return fail(word + " must come before any input line");
     input_seen = input_seen || !v->setting;
     const script_line line{words_of(raw.substr(word_end)), word_end < raw.size() ? raw.substr(word_end + 1) : ""};

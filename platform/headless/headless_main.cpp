@@ -24,14 +24,15 @@ constexpr const char* USAGE =
 int run_script(const char* path, bool record) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "pastolovina-headless: cannot read %s\n", path);
+    std::fprintf(stderr, "pastolovina-headless: cannot read %s\n", pastolovina::platform::printable(path).c_str());
     return 2;
   }
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
   if (!pastolovina::headless::load_script(text.str(), error)) {
-    std::fprintf(stderr, "pastolovina-headless: %s: %s\n", path, error.c_str());
+    std::fprintf(stderr, "pastolovina-headless: %s: %s\n", pastolovina::platform::printable(path).c_str(),
+                 error.c_str());
     return 2;
   }
   pastolovina::platform::recorder::record_games(record);
@@ -48,14 +49,16 @@ struct replay_run {
 replay_run run;
 
 [[noreturn]] void refuse(const std::string& why) {
-  std::fprintf(stderr, "pastolovina-headless: %s: %s\n", run.file, why.c_str());
+  std::fprintf(stderr, "pastolovina-headless: %s: %s\n", pastolovina::platform::printable(run.file).c_str(),
+               why.c_str());
   std::fflush(stdout);
   std::_Exit(2);
 }
 
 void end_picture() {
   if (run.shot && !run.shot_written) {
-    if (!pastolovina::headless::write_png(run.shot)) refuse(std::string("cannot write ") + run.shot);
+    if (!pastolovina::headless::write_png(run.shot))
+      refuse("cannot write " + pastolovina::platform::printable(run.shot));
     run.shot_written = true;
   }
   pastolovina::headless::end_picture_reached();

@@ -103,7 +103,7 @@ int prepare_replay(const char* path) {
     std::fprintf(stderr, "pastolovina: %s\n", error.c_str());
     return 2;
   }
-  file_name = path;
+  file_name = platform::printable(path);
   ready = true;
   return -1;
 }

@@ -19,6 +19,7 @@
 
 #include "folders.h"
 #include "platform/graphics.h"
+#include "platform/printable.h"
 #include "services.h"
 
 namespace pastolovina::sdl {
@@ -190,8 +191,8 @@ void keep_window_state(SDL_Window* window) {
   const std::string dir = folder();
   if (dir.empty()) return;
   if (!write_state(dir, now)) {
-    std::fprintf(stderr, "pastolovina: cannot keep the window's size in %s/%s: %s\n", dir.c_str(), FILE_NAME,
-                 std::strerror(errno));
+    std::fprintf(stderr, "pastolovina: cannot keep the window's size in %s/%s: %s\n", platform::printable(dir).c_str(),
+                 FILE_NAME, std::strerror(errno));
     return;
   }
   stored = now, stored_valid = true;

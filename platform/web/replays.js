@@ -13,6 +13,10 @@ Module.replays = (function () {
   const PREFIX = 'pastolovina/replay/';     // one local storage entry a replay
   const PLAY_NEXT = 'pastolovina/play-replay';  // session storage: the replay to play after the reload
   const SYNC_MS = 1000;
+  // The names the program gives its replays (replay_store.cpp, is_replay_file_name):
+  // the date and time, the result, a best time's category, the attempt 2 to 100.
+  const REPLAY_NAME = new RegExp('^[0-9]{8}-[0-9]{6}-(won|lost|abandoned)(-best-(custom|beginner|intermediate|expert))?' +
+                                 '(-([2-9]|[1-9][0-9]|100))?\\.replay$');
   const SLOWEST = -2, FASTEST = 3;
   const LEFT = 1, RIGHT = 2;
 
@@ -23,7 +27,9 @@ Module.replays = (function () {
 
   // ---- Keeping: the program's folder mirrored into the storage.
   const kept = new Set();  // names the storage holds
-  function storedNames() {
+  // The replays' names the storage holds, newest first; with all, every name under the
+  // prefix, of any form.
+  function storedNames(all = false) {
     const names = [];
     if (!store) return names;
     try {
@@ -32,13 +38,13 @@ Module.replays = (function () {
         if (key && key.startsWith(PREFIX)) names.push(key.slice(PREFIX.length));
       }
     } catch (e) { /* storage gone */ }
-    return names.sort().reverse();
+    return names.filter(n => all || REPLAY_NAME.test(n)).sort().reverse();
   }
   function storedText(name) {
     try { return store ? store.getItem(PREFIX + name) : null; } catch (e) { return null; }
   }
   function folderNames() {
-    try { return FS.readdir(FOLDER).filter(n => n.endsWith('.replay')); } catch (e) { return null; }
+    try { return FS.readdir(FOLDER).filter(n => REPLAY_NAME.test(n)); } catch (e) { return null; }
   }
   // A replay asked for before the reload is played instead of the game.
   let toPlay = null;
@@ -74,13 +80,19 @@ Module.replays = (function () {
   }
 
   // Called once as the program starts (its first question, wanted), when page.js has
-  // made the program's folder: the stored replays go into it, and the one to play.
+  // made the program's folder: the stored replays go into it, and the one to play. A
+  // stored name of another form (written by another script of the page's origin, say
+  // "../last.cfg") names no replay of the program and is left where it is.
   let prepared = false;
   function prepare() {
     if (prepared) return;
     prepared = true;
     try { FS.mkdir(FOLDER); } catch (e) { /* there already */ }
-    for (const name of storedNames()) {
+    for (const name of storedNames(true)) {
+      if (!REPLAY_NAME.test(name)) {
+        console.warn('pastolovina: skipped a stored replay whose name the game does not give:', JSON.stringify(name));
+        continue;
+      }
       const text = storedText(name);
       if (text === null) continue;
       try { FS.writeFile(FOLDER + '/' + name, text); kept.add(name); } catch (e) { /* skipped */ }

@@ -201,3 +201,39 @@ test('a replay file loaded from the disk plays in the canvas to its end', async 
     await server.close();
   }
 });
+
+test('a stored replay name the game does not give is skipped with a note and changes nothing', async () => {
+  const file = h.beginnerFile();
+  const foreign = {'../last.cfg': 'FG FILE '.repeat(18).slice(0, 138), 'a/../../last.cfg': 'FG FILE',
+                   '20261225-061500-won.replay.js': 'not a replay'};
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const page = await h.newPage(browser);
+    const notes = [];
+    page.on('console', m => notes.push(m.text()));
+    await page.goto(server.url + 'nothing-here');
+    await page.evaluate((key, b64, prefix, foreign) => {
+      localStorage.setItem(key, b64);
+      for (const [name, text] of Object.entries(foreign)) localStorage.setItem(prefix + name, text);
+    }, KEY, file.toString('base64'), PREFIX, foreign);
+    await page.goto(server.url);
+    await h.settle(page);
+    // The program's settings are the stored file's, not the text of a name that climbs out
+    // of the replays' folder.
+    assert.deepStrictEqual(await h.download(page, '#download'), file);
+    for (const name of Object.keys(foreign))
+      assert.ok(notes.some(n => n.includes('skipped a stored replay') && n.includes(JSON.stringify(name))),
+                `no note of ${name} in ${JSON.stringify(notes)}`);
+    // Left where they are, and not listed as replays.
+    await sleep(1500);
+    const stored = await page.evaluate(prefix => Object.keys(localStorage).filter(k => k.startsWith(prefix)), PREFIX);
+    assert.deepStrictEqual(stored.sort(), Object.keys(foreign).map(n => PREFIX + n).sort());
+    await page.click('#replays-button');
+    assert.deepStrictEqual(await page.$$eval('#replays li[data-name]', l => l.map(e => e.dataset.name)), []);
+    assert.deepStrictEqual(page.errors || [], []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});

@@ -19,6 +19,8 @@
 
 #include "fuzz/kontrola.h"
 #include "platform/files.h"
+#include "platform/replay.h"
+#include "platform/replay_commands.h"
 #include "records/rekordy.h"
 #include "records/soubor.h"
 
@@ -341,6 +343,63 @@ TEST_F(WindowsSave, ANewFileIsWrittenExactlyAndNeverReplacesOne) {
   EXPECT_FALSE(platform::remove_file("replays/a.replay"));
   EXPECT_FALSE(platform::remove_file("replays")) << "a folder is not removed";
   EXPECT_TRUE(fs::is_directory(dir / "replays"));
+}
+
+// A doctored replay, read as the Windows game and runner read one: a version that would
+// write to the console, an events count no game makes, and a name of control bytes all come
+// back as one printable line. (Windows allows no control byte in a file's name.)
+TEST_F(WindowsSave, ADoctoredReplayIsRefusedInOnePrintableLine) {
+  platform::replay r;
+  r.version = "1.0.0";
+  r.width = r.height = 8, r.mines = 10;
+  r.layout = std::string(10, '*') + std::string(54, '.');
+  r.observations = 3, r.duration_ms = 900;
+  r.events = {{platform::observed::clock, 0, 1, 0}, {platform::observed::mouse, 10, 2, 1, 3, 4}};
+  const std::string good = platform::write_replay(r);
+  struct pripad {
+    std::string from, to, says;
+  };
+  const pripad pripady[] = {
+      {"version 1.0.0\n", "version 1.0.0\x1b]0;PWNED\x07\x1b[2J\n", "line 2: bad version"},
+      {"events 2\n", "events 2000001\n", "more events than a game of 900 ms can make"},
+      {"\nm ", "\n\x1b ", "unknown event '\\x1B'"},
+  };
+  const std::string name = "doctored.replay";
+  for (const pripad& p : pripady) {
+    std::string text = good;
+    text.replace(text.find(p.from), p.from.size(), p.to);
+    zapis(dir / name, text);
+    platform::replay back;
+    std::string error;
+    EXPECT_FALSE(platform::load_replay_file(name.c_str(), back, error)) << p.to;
+    EXPECT_EQ(error.rfind(name + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(p.says), std::string::npos) << error;
+    for (unsigned char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << error;
+  }
+  platform::replay back;
+  std::string error;
+  zapis(dir / name, good);
+  EXPECT_TRUE(platform::load_replay_file(name.c_str(), back, error)) << error;
+}
+
+// A link named like the replays' folder is refused even when it leads to a folder: nothing
+// is written through it, and nothing where it leads is listed for removal.
+TEST_F(WindowsSave, ALinkToAFolderIsNoFolderOfItsOwn) {
+  fs::create_directory(dir / "jinde");
+  zapis(dir / "jinde" / "20010909-014640-lost.replay", "someone else's");
+  if (!CreateSymbolicLinkW((dir / "odkaz").wstring().c_str(), (dir / "jinde").wstring().c_str(),
+                           SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    GTEST_SKIP() << "no symbolic link to a folder can be made here: " << GetLastError();
+  const DWORD a = GetFileAttributesW((dir / "odkaz").wstring().c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+    GTEST_SKIP() << "the link made here is not seen as a link to a folder (wine's links to folders are not)";
+  std::string error;
+  EXPECT_FALSE(platform::make_folder("odkaz", error));
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  std::vector<std::string> nazvy;
+  EXPECT_FALSE(platform::list_folder("odkaz", nazvy));
+  EXPECT_TRUE(nazvy.empty());
+  EXPECT_TRUE(fs::exists(dir / "jinde" / "20010909-014640-lost.replay"));
 }
 
 // What is no file on a disk, or too large, is refused at once.
