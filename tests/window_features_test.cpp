@@ -644,4 +644,33 @@ TEST_F(WindowFeatures, FailedSaveOnATerminalShowsNoBox) {
   EXPECT_NE(h.out().find(SAVE_FAILED), std::string::npos) << h.out();
 }
 
+// Started from a terminal, the farewell ends its line, so the shell's prompt
+// starts on a line of its own; into a file it stays as the original wrote it.
+TEST_F(WindowFeatures, OnATerminalTheFarewellEndsItsLine) {
+  hra h = pripravhru();
+  const std::string cmd = "cd '" + h.dir + "' && DISPLAY=" + displej + " XDG_CONFIG_HOME='" + h.config +
+                          "' script -qec '" + GAME_BINARY + "' /dev/null > '" + h.dir + ".out' 2>&1";
+  FILE* terminal = popen(cmd.c_str(), "w");
+  ASSERT_NE(terminal, nullptr);
+  const std::string okno = vystup("timeout " + std::to_string(WAIT_S) +
+                                  " xdotool search --sync --onlyvisible --name '^Pastolovina$' | head -n 1");
+  ASSERT_FALSE(okno.empty()) << h.out();
+  cekej(300);
+  klikni(okno, 300, 445);
+  const int status = pclose(terminal);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << h.out();
+  const std::string out = h.out(), end = "A to je vse pratele ...\r\n";
+  EXPECT_TRUE(out.size() >= end.size() && out.compare(out.size() - end.size(), end.size(), end) == 0) << out;
+
+  hra soubor = pripravhru();
+  spust(soubor);
+  ASSERT_FALSE(soubor.okno.empty()) << soubor.err();
+  konec(soubor);
+  EXPECT_EQ(dockej(soubor), 0) << soubor.err();
+  const std::string original = soubor.out(), farewell = "A to je vse pratele ...";
+  EXPECT_TRUE(original.size() >= farewell.size() &&
+              original.compare(original.size() - farewell.size(), farewell.size(), farewell) == 0)
+      << original;
+}
+
 }  // namespace
