@@ -81,7 +81,7 @@ std::vector<game_case> cases() {
                             klik(d.stredx(mx), d.stredy(my), "right");
   return {
       {"WonWithAName", beginner(666),
-       dohry() + vyhraj(d) + "type Pepa <b>\nkey 13\nshot end-1.png\n" + klik(DOMENUX, DIALOGY) + menu_end, "won-best-beginner"},
+       dohry() + vyhraj(d) + "type Pepa <b> \xA0\xE7\nkey 13\nshot end-1.png\n" + klik(DOMENUX, DIALOGY) + menu_end, "won-best-beginner"},
       {"WonWithoutARecord", beginner(1), dohry() + vyhraj(d) + "shot end-1.png\n" + klik(DOMENUX, DIALOGY) + menu_end,
        "won"},
       {"Lost", beginner(666),
@@ -329,7 +329,8 @@ TEST(ReplayExport, RawvfReadsBackAsTheGameWasPlayed) {
     EXPECT_EQ(v.header["Mines"], "10");
     EXPECT_EQ(v.header["Marks"], "off");
     const bool won = std::string(c.result).rfind("won", 0) == 0;
-    EXPECT_EQ(v.header["Player"], won ? "Pepa <b>" : "Anonymous");
+    // The holder typed in the PC code page, written in UTF-8.
+    EXPECT_EQ(v.header["Player"], won ? "Pepa <b> áš" : "Anonymous");
     const deska d = rozlozeni(S, 8, 8, 10);
     ASSERT_EQ(v.board.size(), 8u);
     for (int y = 0; y < 8; ++y)
