@@ -21,6 +21,7 @@ std::string export_rawvf(const replay& r);
 
 // A holder's name, bytes of the PC code page, as UTF-8: the letters as they
 // are, control bytes left out, trailing spaces cut; "Anonymous" for none.
+// Called by export_rawvf and the tests.
 std::string rawvf_player(const std::string& name);
 
 }  // namespace pastolovina::platform
