@@ -177,8 +177,9 @@ void play_moves(const replay& r, const grid& g, game_summary& s, play& p) {
 
 // The clicks as the community's tools count them from the exported lines
 // (releases before presses within one read, as the export writes them).
-void count_clicks(const replay& r, game_summary& s) {
+void count_clicks(const replay& r, bool ended, game_summary& s) {
   bool left = false, right = false, after_both = false;
+  bool pending = false;  // both buttons went down and neither came up on a cell yet
   int held = 0, x = 0, y = 0;
   for (std::size_t i = 0; i < s.end_event; ++i) {
     const replay_event& e = r.events[i];
@@ -191,7 +192,7 @@ void count_clicks(const replay& r, game_summary& s) {
         if (!right) ++s.presses_beside;
         after_both = false;
       } else if (right) {
-        ++s.both_clicks, after_both = true;
+        ++s.both_clicks, after_both = true, pending = false;
       } else if (after_both) {
         after_both = false;
       } else {
@@ -203,7 +204,7 @@ void count_clicks(const replay& r, game_summary& s) {
       if (!cell) {
         after_both = left;
       } else if (left) {
-        ++s.both_clicks, after_both = true;
+        ++s.both_clicks, after_both = true, pending = false;
       } else {
         after_both = false;
       }
@@ -213,11 +214,13 @@ void count_clicks(const replay& r, game_summary& s) {
       right = true;
       if (cell && !left) ++s.right_clicks, after_both = false;
     }
+    if (pressed && left && right) pending = true;
+    if (!left || !right) pending = false;
     held = e.a, x = e.b, y = e.c;
   }
   // A game ended by the left button's uncovering as the right joined it:
   // the export ends before either release, yet the click was made.
-  if (left && right && !after_both && on_cell(r, x, y)) ++s.both_clicks;
+  if (ended && pending && on_cell(r, x, y)) ++s.both_clicks;
 }
 
 }  // namespace
@@ -229,7 +232,7 @@ game_summary summarize(const replay& r) {
   s.end_event = r.events.size();
   s.end_ms = r.duration_ms;
   play_moves(r, g, s, p);
-  count_clicks(r, s);
+  count_clicks(r, p.over, s);
   int count = 0;
   const std::vector<int> of = openings(g, count);
   std::vector<char> solved(static_cast<std::size_t>(count) + 1, 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,10 @@ const click_case CLICKS[] = {
      false,
      2,
      500},
+    // The right pressed again over the held left: a second click of both,
+    // counted at its release; none for the one still held when the events end.
+    {"both_again_and_again", 3, 3, RING,
+     {at(L, 0, 0), at(LR, 0, 0), at(L, 0, 0), at(LR, 0, 0), at(L, 0, 0), at(LR, 0, 0)}, 0, 0, 2, 0, 8, 1, false, 1, 600},
     // Right, then left joins and comes up: the right alone again flags once more.
     {"right_then_left",
      3,
@@ -393,6 +398,12 @@ const click_case CLICKS[] = {
      400},
 };
 
+const click_case& named(const std::string& name) {
+  for (const click_case& c : CLICKS)
+    if (name == c.name) return c;
+  throw std::invalid_argument(name);
+}
+
 class Clicks : public ::testing::TestWithParam<click_case> {};
 
 TEST_P(Clicks, CountsAsByHand) {
@@ -416,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Clicks, ::testing::ValuesIn(CLICKS),
 
 // The export tells a reader what the board did, the flood's flag included.
 TEST(RawvfBoardEvents, SayWhatTheBoardDid) {
-  const std::string text = export_rawvf(played(CLICKS[13]));
+  const std::string text = export_rawvf(played(named("the_flood_opens_a_flag")));
   const std::string events = text.substr(text.find("Events:\n"));
   EXPECT_NE(events.find(" rc 3 3 (39 39)\nflag 3 3\n"), std::string::npos) << events;
   // The click on the zero at the top right opens its area; the flagged cell
@@ -426,9 +437,9 @@ TEST(RawvfBoardEvents, SayWhatTheBoardDid) {
   for (const char* cell : {"number1 2 1", "number1 1 2", "number1 2 2", "number0 3 1", "number0 1 3"})
     EXPECT_NE(events.find(std::string("\n") + cell + "\n"), std::string::npos) << cell << "\n" << events;
   EXPECT_EQ(events.find("nonstandard"), events.rfind("nonstandard")) << events;
-  const std::string mine = export_rawvf(played(CLICKS[15]));
+  const std::string mine = export_rawvf(played(named("a_mine")));
   EXPECT_NE(mine.find(" lr 2 2 (23 23)\nblast 2 2\n"), std::string::npos) << mine;
-  const std::string unflag = export_rawvf(played(CLICKS[11]));
+  const std::string unflag = export_rawvf(played(named("flag_question_flag")));
   EXPECT_NE(unflag.find("questionmark 1 1\n"), std::string::npos) << unflag;
 }
 
@@ -447,7 +458,7 @@ TEST(Rate, IsCutAfterThreeDecimals) {
 }
 
 TEST(Rate, InfoPrintsTheTimeToTheMillisecond) {
-  replay r = played(CLICKS[0]);
+  replay r = played(named("a_left_click_on_a_number"));
   r.time = 0;
   const std::string info = replay_info(r);
   EXPECT_NE(info.find("time: 0\nexact time: 0.200\n"), std::string::npos) << info;
