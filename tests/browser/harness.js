@@ -62,6 +62,10 @@ async function serve(prefix = '/games/pastolovina/', folder = SITE) {
   return {url, sent, asked, close: () => new Promise(r => { server.closeAllConnections(); server.close(r); })};
 }
 
+// The page's name in the browser's storage for NAME (last.cfg, replay/...): the page's
+// folder, a space and pastolovina/NAME.
+const storageKey = (name, folder = '/games/pastolovina/') => `${folder} pastolovina/${name}`;
+
 // prefs, when given, are the profile's preferences at start: Chromium's Preferences file
 // (a content setting, say), or Firefox's about:config preferences.
 async function launch(extraArgs = [], prefs = null) {
@@ -327,6 +331,6 @@ function differences(a, b) {
   return {count: n, first};
 }
 
-module.exports = {ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, download, canvasColours, settle,
+module.exports = {storageKey, ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, download, canvasColours, settle,
                   runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout, beginnerFile, beginnerLayout,
                   TEXT_FONT, textScreen};

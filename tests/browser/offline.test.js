@@ -113,7 +113,7 @@ async function offline(browser, page, server) {
 
 async function controlled(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
-  return page.evaluate(async () => (await caches.keys()).filter(k => k.startsWith('pastolovina-')));
+  return page.evaluate(async () => (await caches.keys()).filter(k => k.startsWith('pastolovina ')));
 }
 
 async function menuAfterMessage(page, what) {
