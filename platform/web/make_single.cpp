@@ -118,8 +118,7 @@ void replace_program_script(std::string& page, const std::string& stem, const st
   const std::size_t at = page.find(open);
   if (at == std::string::npos) throw std::runtime_error("index.html loads no " + stem + " script");
   const std::size_t end = page.find(close, at + open.size() - 1);
-  if (end == std::string::npos ||
-      page.find_first_of("/\"", at + open.size()) < end)
+  if (end == std::string::npos || page.find_first_of("/\"", at + open.size()) < end)
     throw std::runtime_error("index.html's " + stem + " script is not beside it");
   page.replace(at, end + close.size() - at, by);
 }

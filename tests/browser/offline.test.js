@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The page as a web app: its manifest and icons; the service worker: it controls the page
-// after the first visit, the game opens and plays with the network gone, and a new
-// build's files are what one reload shows; and Chromium finds the page installable
-// (Page.getInstallabilityErrors, Chromium only). Chromium's network is turned off through
-// the DevTools protocol, for the page and its worker; Firefox's, which WebDriver BiDi
-// cannot turn off, by closing the server, so that every connection is refused.
+// after the first visit and the game opens and plays with the network gone (h.offline);
+// and Chromium finds the page installable (Page.getInstallabilityErrors, Chromium only).
+// New builds are versions.test.js's, copies on one host copies.test.js's.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const h = require('./harness');
 
 // A PNG's width and height from its header.
