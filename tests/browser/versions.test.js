@@ -8,18 +8,69 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {spawn} = require('node:child_process');
 const h = require('./harness');
 
 const DAY = 24 * 3600;
-const HOSTS = ['last-modified', 'max-age=600'];
+const PREFIX = '/games/pastolovina/';
 
-for (const caching of HOSTS) {
-  test(`a build deployed while the page is open is what one reload shows, never mixed with the old (${caching})`,
+// python3 -m http.server itself, serving a folder whose games/pastolovina/ starts as
+// FIRST's files; a deployment copies the new build's files in as the README says (the
+// program first, the page and its worker last) and removes the old program.
+async function pythonHost(first) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-python-'));
+  const folder = path.join(root, 'games', 'pastolovina');
+  fs.mkdirSync(folder, {recursive: true});
+  const copyIn = (build, names) => {
+    for (const f of names) {
+      const t = fs.statSync(path.join(build.dir, f)).mtime;  // the build's date, as a copy keeping it
+      fs.copyFileSync(path.join(build.dir, f), path.join(folder, f));
+      fs.utimesSync(path.join(folder, f), t, t);
+    }
+  };
+  copyIn(first, fs.readdirSync(first.dir));
+  const python = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
+                       {stdio: ['ignore', 'pipe', 'pipe']});
+  const port = await new Promise((resolve, reject) => {
+    let out = '';
+    python.stdout.on('data', d => { out += d; const m = /port (\d+)/.exec(out); if (m) resolve(Number(m[1])); });
+    python.on('exit', code => reject(new Error(`python3 -m http.server ended: ${code}`)));
+  });
+  let shown = first;
+  return {
+    url: `http://127.0.0.1:${port}${PREFIX}`,
+    deploy(next) {
+      const files = fs.readdirSync(next.dir);
+      copyIn(next, files.filter(f => f.startsWith('pastolovina.')));
+      copyIn(next, files.filter(f => !f.startsWith('pastolovina.') && f !== 'index.html' && f !== 'sw.js'));
+      copyIn(next, ['index.html', 'sw.js']);
+      for (const f of [shown.js, shown.wasm]) fs.rmSync(path.join(folder, f));
+      shown = next;
+    },
+    close: async () => {
+      if (python.exitCode === null && python.signalCode === null) { python.kill(); await new Promise(r => python.once('exit', r)); }
+      fs.rmSync(root, {recursive: true, force: true});
+    },
+  };
+}
+// The test server saying CACHING of its files; a deployment swaps its folder.
+async function testHost(first, caching) {
+  let site = first.dir;
+  const server = await h.serve(PREFIX, () => site, caching);
+  return {url: server.url, deploy: next => { site = next.dir; }, close: server.close};
+}
+const HOSTS = [['python3 -m http.server', b => pythonHost(b)],
+               ['Last-Modified, no Cache-Control', b => testHost(b, 'last-modified')],
+               ['max-age=600', b => testHost(b, 'max-age=600')]];
+
+for (const [what, start] of HOSTS) {
+  test(`a build deployed while the page is open is what one reload shows, never mixed with the old (${what})`,
        async () => {
     // The old build was deployed a day ago: a browser guessing from its date keeps it hours.
     const old = h.siteBuild('old', DAY), next = h.siteBuild('new');
-    let site = old.dir;
-    const server = await h.serve('/games/pastolovina/', () => site, caching);
+    const server = await start(old);
     const browser = await h.launch();
     try {
       const page = await h.newPage(browser);
@@ -29,7 +80,7 @@ for (const caching of HOSTS) {
       await page.reload();
       await h.settle(page);
       h.assertBuild(await h.shownBuild(page), old, 'before the deployment');
-      site = next.dir;
+      server.deploy(next);
       await page.reload();
       await h.settle(page);
       h.assertBuild(await h.shownBuild(page), next, 'the first reload after the deployment');
