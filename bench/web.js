@@ -34,7 +34,7 @@ async function openAtMenu(browser, url, bare) {
   const page = await h.newPage(browser);
   if (!bare) {
     await page.goto(url);
-    await page.evaluate(() => localStorage.setItem('pastolovina/last.cfg', ''));
+    await page.evaluate(key => localStorage.setItem(key, ''), h.storageKey('last.cfg'));
   }
   return page;
 }
