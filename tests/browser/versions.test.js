@@ -3,10 +3,12 @@
 // caching (python3 -m http.server), where the browser keeps a file it got as long as it
 // guesses, and one that lets it keep them ten minutes. A build deployed while the page is
 // open is what the next reload shows, page, script and wasm of one build, and again
-// offline; a first visit asks the host for each file once.
+// offline; a first visit asks the host for each file once. The build names the program
+// by its contents.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -14,6 +16,21 @@ const {spawn} = require('node:child_process');
 const h = require('./harness');
 
 const DAY = 24 * 3600;
+
+test('the site names its program by the contents, and the page and the worker name that program alone', () => {
+  const hash = f => crypto.createHash('sha256').update(fs.readFileSync(path.join(h.SITE, f))).digest('hex').slice(0, 16);
+  const files = fs.readdirSync(h.SITE);
+  const program = files.filter(f => f.startsWith('pastolovina.'));
+  assert.strictEqual(program.length, 2, `one script and one wasm: ${program}`);
+  for (const f of program) assert.match(f, new RegExp(`^pastolovina\\.${hash(f)}\\.(js|wasm)$`));
+  const [js, wasm] = [program.find(f => f.endsWith('.js')), program.find(f => f.endsWith('.wasm'))];
+  const text = f => fs.readFileSync(path.join(h.SITE, f), 'utf8');
+  assert.ok(text(js).includes(`"${wasm}"`), 'the script names its wasm');
+  assert.deepStrictEqual(text('index.html').match(/<script src="pastolovina[^"]*"/g), [`<script src="${js}"`]);
+  const sw = text('sw.js');
+  assert.deepStrictEqual(sw.match(/pastolovina\.[0-9a-f]{16}\.(js|wasm)/g).sort(), [js, js, wasm, wasm].sort(),
+                         'the worker keeps and names the two');
+});
 const PREFIX = '/games/pastolovina/';
 
 // python3 -m http.server itself, serving a folder whose games/pastolovina/ starts as
