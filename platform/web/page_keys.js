@@ -20,26 +20,35 @@
   const key = name => FOLDER + ' pastolovina/' + name;
   const OLD_SETTINGS = 'pastolovina/last.cfg', OLD_REPLAYS = 'pastolovina/replay/';
 
+  // last.cfg first: a replay too big for the room left must not keep it back, or the
+  // program would start without the player's settings and save the built-in ones here.
   function carryOver() {
     let s = null;
     try { s = window.localStorage; } catch (e) { return; }
     if (!s) return;
+    const copy = k => {
+      try {
+        const text = s.getItem(k), to = FOLDER + ' ' + k;
+        if (text !== null && s.getItem(to) === null) s.setItem(to, text);
+        return true;
+      } catch (e) {
+        console.warn('pastolovina: the earlier page\'s', k, 'was not copied for this folder:', e);
+        return false;
+      }
+    };
     try {
       if (s.getItem(key('carried')) !== null) return;
-      const old = [];
+      const replays = [];
       for (let i = 0; i < s.length; ++i) {
         const k = s.key(i);
-        if (k === OLD_SETTINGS || (k && k.startsWith(OLD_REPLAYS))) old.push(k);
+        if (k && k.startsWith(OLD_REPLAYS)) replays.push(k);
       }
-      for (const k of old) {
-        const to = FOLDER + ' ' + k;
-        const text = s.getItem(k);
-        if (text !== null && s.getItem(to) === null) s.setItem(to, text);
-      }
-      s.setItem(key('carried'), '1');
+      let all = copy(OLD_SETTINGS);
+      for (const k of replays) all = copy(k) && all;
+      // What was not copied (the storage full) is tried again at the next start.
+      if (all) s.setItem(key('carried'), '1');
     } catch (e) {
-      // Full or refused: what was copied stays, the rest is tried at the next start.
-      console.warn('pastolovina: the stored settings and replays of the earlier page were not all copied:', e);
+      console.warn('pastolovina: the earlier page\'s settings and replays were not copied:', e);
     }
   }
   carryOver();

@@ -157,3 +157,32 @@ test('what the earlier page kept for the whole host reaches each copy and stays,
     await server.close();
   }
 });
+
+test('an earlier replay the storage has no room to copy keeps back neither last.cfg nor the game', async () => {
+  const beginner = h.beginnerFile().toString('base64');
+  const server = await h.serve(MAIN);
+  const browser = await h.launch();
+  try {
+    const page = await h.newPage(browser);
+    const warnings = [];
+    page.on('console', m => { if (m.type() === 'warning' || m.type() === 'warn') warnings.push(m.text()); });
+    await page.goto(server.url + 'nothing-here');
+    // More than half the origin's room: its copy cannot fit beside it.
+    const big = await page.evaluate(cfg => {
+      localStorage.setItem('pastolovina/replay/20261225-061500-won-best-beginner.replay', 'x'.repeat(3000000));
+      localStorage.setItem('pastolovina/last.cfg', cfg);
+      return localStorage.getItem('pastolovina/replay/20261225-061500-won-best-beginner.replay').length;
+    }, beginner);
+    assert.strictEqual(big, 3000000);
+    await page.goto(server.url);
+    await h.settle(page);
+    assert.deepStrictEqual(await board(page), [8, 8, 10], 'the earlier last.cfg');
+    assert.ok(warnings.some(w => /not copied/.test(w)), `a console note: ${warnings}`);
+    assert.strictEqual(await page.evaluate(key => localStorage.getItem(key), h.storageKey('carried')), null,
+                       'to be tried again');
+    assert.deepStrictEqual(page.errors || [], []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
