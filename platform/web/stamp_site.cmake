@@ -3,8 +3,8 @@
 # writes the page and its service worker. PROGRAM is the linker's folder holding
 # pastolovina.js and pastolovina.wasm. The wasm becomes SITE/pastolovina.HASH.wasm, the
 # script, naming that file, SITE/pastolovina.HASH.js (HASH: the first 16 hex digits of the
-# file's SHA-256), and the older builds' program files in SITE are removed. INDEX, the
-# page's template, becomes SITE/index.html naming the script; the service worker,
+# file's SHA-256), and the older builds' program files in SITE are removed at the end. INDEX,
+# the page's template, becomes SITE/index.html naming the script; the service worker,
 # SITE/sw.js from its TEMPLATE, gets the files it keeps (KEPT, relative to SITE, separated
 # by commas, with the program's two added), the program's two names, and the build's
 # version, the first 16 hex digits of a SHA-256 over those files' own hashes, so that any
@@ -35,10 +35,6 @@ file(READ ${PROGRAM}/pastolovina.js js)
 replace_once("${js}" "\"pastolovina.wasm\"" "\"${WASM}\"" "the program's script" js)
 file(WRITE ${PROGRAM}/named.js "${js}")
 content_name(${PROGRAM}/named.js pastolovina js JS)
-list(REMOVE_ITEM old ${SITE}/${WASM} ${SITE}/${JS})
-if(old)
-  file(REMOVE ${old})
-endif()
 file(COPY_FILE ${PROGRAM}/pastolovina.wasm ${SITE}/${WASM} ONLY_IF_DIFFERENT)
 file(COPY_FILE ${PROGRAM}/named.js ${SITE}/${JS} ONLY_IF_DIFFERENT)
 
@@ -60,3 +56,8 @@ string(SUBSTRING ${version} 0 16 BUILD_VERSION)
 set(BUILD_FILES "${list}")
 set(PROGRAM_FILES "'./${JS}', './${WASM}'")
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+# The older program last, so that a page served from the folder meanwhile finds its own.
+list(REMOVE_ITEM old ${SITE}/${WASM} ${SITE}/${JS})
+if(old)
+  file(REMOVE ${old})
+endif()
