@@ -34,7 +34,7 @@ async function openAtMenu(browser, url, bare) {
   const page = await h.newPage(browser);
   if (!bare) {
     await page.goto(url);
-    await page.evaluate(() => localStorage.setItem('pastolovina/last.cfg', ''));
+    await page.evaluate(key => localStorage.setItem(key, ''), h.storageKey('last.cfg'));
   }
   return page;
 }
@@ -102,6 +102,9 @@ async function latency(browser, url, bare) {
   return {median: median(l), p99: pct(l, 0.99), count: l.length, frame};
 }
 
+// The site's program file of the extension, named by its contents (pastolovina.HASH.js).
+const program = ext => fs.readdirSync(h.SITE).find(f => new RegExp(`^pastolovina\\.[0-9a-f]{16}\\.${ext}$`).test(f));
+
 async function main() {
   const bareDir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'pastolovina-bare-'));
   fs.writeFileSync(path.join(bareDir, 'index.html'), BARE);
@@ -113,14 +116,14 @@ async function main() {
     const bareUrl = site.url;
     const [pageLoads, bareLoads] = [await loadTimes(browser, url, false), await loadTimes(browser, bareUrl, true)];
     // Transfer size: what the loads put on the wire, gzip-compressed.
-    const wire = (server.sent['pastolovina.js'] || 0) + (server.sent['pastolovina.wasm'] || 0);
+    const wire = (server.sent[program('js')] || 0) + (server.sent[program('wasm')] || 0);
     console.log(`load to the first menu frame: ${fmt(median(pageLoads))} ms median of ${LOADS} ` +
                 `(goal < 500 ms); bare canvas page ${fmt(median(bareLoads))} ms`);
     console.log(`transfer of pastolovina.js + .wasm, gzip: ${fmt(wire / 1024)} KB (goal < 300 KB); ` +
                 `bare canvas page ${fmt((site.sent['index.html'] || 0) / 1024)} KB in all`);
     // The one-file page against the three files a host sends gzip-compressed.
     const gz = f => require('node:zlib').gzipSync(fs.readFileSync(path.join(h.SITE, f)), {level: 9}).length;
-    const three = gz('index.html') + gz('pastolovina.js') + gz('pastolovina.wasm');
+    const three = gz('index.html') + gz(program('js')) + gz(program('wasm'));
     const single = fs.statSync(path.join(path.dirname(h.SITE), 'single', 'pastolovina.html')).size;
     console.log(`one-file page single/pastolovina.html: ${fmt(single / 1024)} KB, ${fmt(single / three, 2)} times ` +
                 `the ${fmt(three / 1024)} KB of index.html, .js and .wasm gzip-compressed (goal <= 1.4)`);

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The browser build (emcmake cmake -S . -B build-web; scripts/build-web runs it): the program
-# and the page's scripts as site/pastolovina.js and .wasm beside the page's static files, and
-# the same page in one file, single/pastolovina.html. The window, the headless runner, the
+# and the page's scripts as site/pastolovina.HASH.js and .wasm, named by their contents,
+# beside the page's static files, and the same page in one file, single/pastolovina.html. The window, the headless runner, the
 # tests and the benchmarks are not built with emscripten.
 include(cmake/fonts.cmake)
 # The build tools run on the build machine, so they are built with its own compiler.
@@ -42,7 +42,7 @@ list(JOIN WEB_EXPORTS "," WEB_EXPORTS_LIST)
 # The page's scripts linked in front of the program, in this order: the picture's fit and
 # zoom, the page's parts (page_parts.js lists them), and the replays.
 set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js
-  page_sleep.js page_storage.js page.js replays.js)
+  page_sleep.js page_keys.js page_storage.js page.js replays.js)
 list(TRANSFORM WEB_PRE_JS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
 set(WEB_LINK_FLAGS -Os -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1
   -sASYNCIFY_IMPORTS=web_wait,web_yield,web_lock_file
@@ -53,11 +53,13 @@ foreach(script ${WEB_PRE_JS})
 endforeach()
 target_link_options(pastolovina-web PRIVATE ${WEB_LINK_FLAGS})
 list(JOIN WEB_PRE_JS ";" WEB_PRE_JS_LIST)
+# Linked into program/; the site gets it under names taken from its contents (below).
+set(PROGRAM ${CMAKE_BINARY_DIR}/program)
 set_target_properties(pastolovina-web PROPERTIES OUTPUT_NAME pastolovina SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
+  RUNTIME_OUTPUT_DIRECTORY ${PROGRAM}
   LINK_DEPENDS "${WEB_PRE_JS_LIST}")
 
-# The page's static files beside the program: the page, the web app manifest, the
+# The page's static files beside the program: the web app manifest, the
 # service worker's registration, and the icon at 192 and 512 pixels, which
 # scripts/build-web makes with the native build's make_icon (WEB_ICON_DIR).
 set(WEB_ICON_DIR "" CACHE PATH "Folder holding the icon's 192x192.png and 512x512.png (scripts/build-web makes it)")
@@ -65,7 +67,7 @@ if(NOT EXISTS "${WEB_ICON_DIR}/192x192.png" OR NOT EXISTS "${WEB_ICON_DIR}/512x5
   message(FATAL_ERROR "WEB_ICON_DIR (${WEB_ICON_DIR}) holds no 192x192.png and 512x512.png: build the page with scripts/build-web")
 endif()
 set(SITE ${CMAKE_BINARY_DIR}/site)
-set(SITE_STATIC index.html manifest.webmanifest offline.js)
+set(SITE_STATIC manifest.webmanifest offline.js)
 set(SITE_OUTPUTS)
 foreach(f ${SITE_STATIC})
   add_custom_command(OUTPUT ${SITE}/${f}
@@ -79,19 +81,22 @@ foreach(n 192 512)
     DEPENDS ${WEB_ICON_DIR}/${n}x${n}.png)
   list(APPEND SITE_OUTPUTS ${SITE}/icon-${n}.png)
 endforeach()
-# The service worker names the build by the hash of every file it keeps.
-set(SITE_KEPT index.html pastolovina.js pastolovina.wasm manifest.webmanifest offline.js icon-192.png icon-512.png)
+# The program under names taken from its contents, the page naming its script, and the
+# service worker naming the build by the hash of every file it keeps.
+set(SITE_KEPT index.html manifest.webmanifest offline.js icon-192.png icon-512.png)
 list(JOIN SITE_KEPT "," SITE_KEPT_LIST)
-add_custom_command(OUTPUT ${SITE}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DFILES=${SITE_KEPT_LIST}
-          -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/sw.js -P ${CMAKE_SOURCE_DIR}/platform/web/stamp_sw.cmake
-  DEPENDS ${SITE_OUTPUTS} pastolovina-web platform/web/sw.js platform/web/stamp_sw.cmake)
+add_custom_command(OUTPUT ${SITE}/index.html ${SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DPROGRAM=${PROGRAM} -DKEPT=${SITE_KEPT_LIST}
+          -DINDEX=${CMAKE_SOURCE_DIR}/platform/web/index.html -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/sw.js
+          -P ${CMAKE_SOURCE_DIR}/platform/web/stamp_site.cmake
+  DEPENDS ${SITE_OUTPUTS} pastolovina-web ${PROGRAM}/pastolovina.js platform/web/index.html platform/web/sw.js
+          platform/web/stamp_site.cmake)
 
 # The same page in one file, the program inside it, for file:// and sandboxed frames.
 host_tool(make_single platform/web/make_single.cpp)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/single/pastolovina.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/single
-  COMMAND ${HOST_TOOLS}/make_single ${SITE}/index.html ${SITE}/pastolovina.js ${SITE}/pastolovina.wasm
+  COMMAND ${HOST_TOOLS}/make_single ${SITE}/index.html ${PROGRAM}/pastolovina.js ${PROGRAM}/pastolovina.wasm
           ${SITE}/icon-192.png ${CMAKE_BINARY_DIR}/single/pastolovina.html
-  DEPENDS ${HOST_TOOLS}/make_single ${SITE_OUTPUTS} pastolovina-web)
+  DEPENDS ${HOST_TOOLS}/make_single ${SITE_OUTPUTS} ${SITE}/index.html pastolovina-web)
 add_custom_target(web-page ALL DEPENDS ${SITE_OUTPUTS} ${SITE}/sw.js ${CMAKE_BINARY_DIR}/single/pastolovina.html)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Build tool: makes the page in one file, for the disk (file://) and for frames sandboxed
 // without an origin, where the browser fetches nothing. It takes the site's index.html
-// and puts the program into it: pastolovina.js and pastolovina.wasm, each gzip-compressed
+// and puts the program into it in place of the page's script of the program (which the
+// site names by its contents, pastolovina.HASH.js): pastolovina.js and pastolovina.wasm
+// as the linker made them, each gzip-compressed
 // and written in a base-85 alphabet that HTML leaves alone inside a data <script>, with a
 // loader that unpacks them (DecompressionStream) and hands the module its wasm bytes. The
 // manifest and the service worker are left out; the icon and any other script the page
@@ -109,6 +111,24 @@ void replace(std::string& text, const std::string& from, const std::string& to) 
   text.replace(at, from.size(), to);
 }
 
+// The page's element loading the program's script: <script src="STEM.js"></script>, or
+// the site's STEM.NAME.js, NAME without a slash or a quote.
+void replace_program_script(std::string& page, const std::string& stem, const std::string& by) {
+  const std::string open = "<script src=\"" + stem + ".", close = ".js\"></script>";
+  const std::size_t at = page.find(open);
+  if (at == std::string::npos) throw std::runtime_error("index.html loads no " + stem + " script");
+  const std::size_t end = page.find(close, at + open.size() - 1);
+  if (end == std::string::npos || page.find_first_of("/\"", at + open.size()) < end)
+    throw std::runtime_error("index.html's " + stem + " script is not beside it");
+  page.replace(at, end + close.size() - at, by);
+}
+
+std::string stem_of(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, ".js") == 0) name.resize(name.size() - 3);
+  return name;
+}
+
 // Defines Pastolovina(options) before the page's own script calls it: the call unpacks
 // the program, runs it at the top level and starts it with the wasm bytes.
 std::string loader(const std::string& js, const std::string& wasm) {
@@ -152,7 +172,7 @@ int main(int argc, char** argv) {
     replace(page, "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n", "");
     replace(page, "<script src=\"offline.js\"></script>\n", "");
     replace(page, "href=\"icon-192.png\"", "href=\"data:image/png;base64," + base64(icon) + "\"");
-    replace(page, "<script src=\"pastolovina.js\"></script>", loader(js, wasm));
+    replace_program_script(page, stem_of(argv[2]), loader(js, wasm));
     inline_scripts(page, folder_of(argv[1]));
     std::ofstream out(argv[5], std::ios::binary);
     out << page;

@@ -10,9 +10,9 @@
   const FOLDER = '/pastolovina';             // in memory, the program's current folder; kept in local storage
   const SETTINGS = 'last.cfg';
   const SETTINGS_BYTES = 138;
-  const KEY = 'pastolovina/last.cfg';
-  const PROBE = 'pastolovina/probe';
-  const LOCK = 'pastolovina/last.cfg';
+  const KEY = web.storageKey('last.cfg');   // the page's folder's own (page_keys.js)
+  const PROBE = web.storageKey('probe');
+  const LOCK = web.storageKey('last.cfg');
   const LOCK_WAIT_MS = 5000;   // then the save goes on without the lock, as on the desktop
   const setTimeout = web.setTimeout, clearTimeout = web.clearTimeout;
   const isExit = web.isExit;

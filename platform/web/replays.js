@@ -10,8 +10,8 @@ Module.replays = (function () {
   const FOLDER = '/pastolovina/replays';   // where the program keeps them
   const TO_PLAY = '/pastolovina/play.replay';
   const TO_SHOW = '/pastolovina/info.replay';
-  const PREFIX = 'pastolovina/replay/';     // one local storage entry a replay
-  const PLAY_NEXT = 'pastolovina/play-replay';  // session storage: the replay to play after the reload
+  const PREFIX = Module.webParts.storageKey('replay/');  // one local storage entry a replay
+  const PLAY_NEXT = Module.webParts.storageKey('play-replay');  // session storage: the replay to play after the reload
   const SYNC_MS = 1000;
   // The names the program gives its replays (replay_store.cpp, is_replay_file_name):
   // the date and time, the result, a best time's category, the attempt 2 to 100.

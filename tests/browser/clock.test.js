@@ -23,7 +23,7 @@ test('a game\'s time read-out changes every second with the pointer still', asyn
   try {
     const page = await h.newPage(browser);
     await page.goto(server.url);
-    await page.evaluate(() => localStorage.setItem('pastolovina/last.cfg', ''));
+    await page.evaluate(key => localStorage.setItem(key, ''), h.storageKey('last.cfg'));
     await page.goto(server.url);  // an empty stored file opens straight into the menu
     await h.settle(page);
     const [left, top] = await page.$eval('#screen', c => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });

@@ -253,7 +253,7 @@ async function play(page, cdp, step, pointer, origin) {
   await delivered(page, inputs, expected);
 }
 
-const KEY = 'pastolovina/last.cfg';
+const KEY = h.storageKey('last.cfg');
 
 // Plays the script on both and returns the differences: [{at, line, count, picture}],
 // and the two last.cfg when the program ended.

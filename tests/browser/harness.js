@@ -3,6 +3,8 @@
 // Debian's Chromium or Firefox ESR through puppeteer-core (PASTOLOVINA_BROWSER=chromium or
 // firefox, Chromium when unset), and the page's canvas as colour numbers.
 'use strict';
+const assert = require('node:assert');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -34,33 +36,62 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
 // gzip-compressed when the browser asks for it, as a static host would.
 // Records the bytes each response put on the wire, and every address asked for in order.
 // site may be a function giving the folder at each request (a deployment swaps it).
-async function serve(prefix = '/games/pastolovina/', folder = SITE) {
-  const sent = {}, asked = [];
+// caching is what the host says of its files: 'no-store' (the tests' default: every load
+// reaches the server), 'last-modified' (python3 -m http.server: Last-Modified from the
+// file's time and no Cache-Control, "not modified" to a request that has it), or a
+// Cache-Control such as 'max-age=600' beside the Last-Modified.
+async function serve(prefix = '/games/pastolovina/', folder = SITE, caching = 'no-store') {
+  return serveCopies({[prefix]: folder}, caching);
+}
+// The same for several copies of the site under one host, {prefix: folder}; url is the
+// first's, urls each one's. log holds every answer: {path, status, bytes}.
+async function serveCopies(copies, caching = 'no-store') {
+  const sent = {}, asked = [], log = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     asked.push(url.pathname);
+    const answer = (status, headers, body) => {
+      log.push({path: url.pathname, status, bytes: body.length});
+      res.writeHead(status, headers);
+      res.end(body);
+    };
+    const prefix = Object.keys(copies).find(p => url.pathname.startsWith(p));
+    if (!prefix) { answer(404, {'Content-Type': 'text/plain'}, 'not found'); return; }
+    const folder = copies[prefix];
     const site = typeof folder === 'function' ? folder() : folder;
-    if (!url.pathname.startsWith(prefix)) { res.writeHead(404, {'Content-Type': 'text/plain'}); res.end('not found'); return; }
     let name = url.pathname.slice(prefix.length) || 'index.html';
     const file = path.join(site, path.normalize(name));
     if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404, {'Content-Type': 'text/plain'}); res.end('not found'); return;
+      answer(404, {'Content-Type': 'text/plain'}, 'not found'); return;
+    }
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'};
+    if (caching === 'no-store') {
+      headers['Cache-Control'] = 'no-store';
+    } else {
+      const modified = Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000;
+      headers['Last-Modified'] = new Date(modified).toUTCString();
+      if (caching !== 'last-modified') headers['Cache-Control'] = caching;
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (!Number.isNaN(since) && modified <= since) { answer(304, headers, ''); return; }
     }
     let body = fs.readFileSync(file);
-    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                     'Cache-Control': 'no-store'};
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       body = zlib.gzipSync(body, {level: 9});
       headers['Content-Encoding'] = 'gzip';
     }
     sent[name] = body.length;
-    res.writeHead(200, headers);
-    res.end(body);
+    answer(200, headers, body);
   });
   await new Promise(r => server.listen(0, '127.0.0.1', r));
-  const url = `http://127.0.0.1:${server.address().port}${prefix}`;
-  return {url, sent, asked, close: () => new Promise(r => { server.closeAllConnections(); server.close(r); })};
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const urls = Object.keys(copies).map(p => origin + p);
+  return {url: urls[0], urls, sent, asked, log,
+          close: () => new Promise(r => { server.closeAllConnections(); server.close(r); })};
 }
+
+// The page's name in the browser's storage for NAME (last.cfg, replay/...): the page's
+// folder, a space and pastolovina/NAME.
+const storageKey = (name, folder = '/games/pastolovina/') => `${folder} pastolovina/${name}`;
 
 // prefs, when given, are the profile's preferences at start: Chromium's Preferences file
 // (a content setting, say), or Firefox's about:config preferences.
@@ -327,6 +358,87 @@ function differences(a, b) {
   return {count: n, first};
 }
 
-module.exports = {ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, download, canvasColours, settle,
+// The network off for the page and for its service worker: Chromium's through the DevTools
+// protocol; Firefox's, which WebDriver BiDi cannot turn off, by closing the server, so
+// that every connection is refused.
+async function offline(browser, page, server) {
+  if (FIREFOX_ENGINE) { await server.close(); return; }
+  const conditions = {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1};
+  const sessions = [await page.createCDPSession()];
+  for (const target of browser.targets())
+    if (target.type() === 'service_worker') sessions.push(await target.createCDPSession());
+  for (const s of sessions) {
+    await s.send('Network.enable');
+    await s.send('Network.emulateNetworkConditions', conditions);
+  }
+}
+
+// Waits until the service worker controls the page; the names of the page's caches.
+async function controlled(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+  return page.evaluate(async () => (await caches.keys()).filter(k => k.startsWith('pastolovina ')));
+}
+
+// The program started without last.cfg: its message, then after Enter the menu, each the
+// runner's picture.
+const MISSING = 'Nelze otevrit soubor last.cfg, nenactou se posledni informace ...';
+async function menuAfterMessage(page, what) {
+  await settle(page);
+  let d = differences(await canvasColours(page), textScreen([MISSING]));
+  assert.strictEqual(d.count, 0, `${what}: the text screen, ${d.count} pixels differ`);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  const dir = runHeadless('key 13\nshot menu.png\n');
+  d = differences(await canvasColours(page), pngColours(path.join(dir, 'menu.png')));
+  assert.strictEqual(d.count, 0, `${what}: the menu, ${d.count} pixels differ, first ${JSON.stringify(d.first)}`);
+}
+
+
+// A copy of the site as another build of the program would make it, told apart by MARK:
+// a custom section at the wasm's end, a line at the script's end setting
+// window.pastolovinaBuild, both files named by their contents as the build names them,
+// the page's title "Pastolovina MARK" and the worker's build. Its files are dated AGE
+// seconds back. {dir, js, wasm, mark}.
+function siteBuild(mark, age = 0) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-site-'));
+  const hash = bytes => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
+  const files = fs.readdirSync(SITE);
+  const oldJs = files.find(f => /^pastolovina\.[0-9a-f]{16}\.js$/.test(f));
+  const oldWasm = files.find(f => /^pastolovina\.[0-9a-f]{16}\.wasm$/.test(f));
+  if (!oldJs || !oldWasm) throw new Error(`${SITE} holds no program named by its contents`);
+  for (const f of files) if (f !== oldJs && f !== oldWasm) fs.copyFileSync(path.join(SITE, f), path.join(dir, f));
+  const section = Buffer.concat([Buffer.from([5]), Buffer.from('build'), Buffer.from(mark)]);
+  if (section.length > 127) throw new Error('a mark of more than 121 bytes');
+  const wasm = Buffer.concat([fs.readFileSync(path.join(SITE, oldWasm)), Buffer.from([0, section.length]), section]);
+  const wasmName = `pastolovina.${hash(wasm)}.wasm`;
+  const js = fs.readFileSync(path.join(SITE, oldJs), 'utf8').split(oldWasm).join(wasmName) +
+             `\nwindow.pastolovinaBuild = ${JSON.stringify(mark)};\n`;
+  const jsName = `pastolovina.${hash(js)}.js`;
+  fs.writeFileSync(path.join(dir, wasmName), wasm);
+  fs.writeFileSync(path.join(dir, jsName), js);
+  const edit = (f, change) => fs.writeFileSync(path.join(dir, f), change(fs.readFileSync(path.join(dir, f), 'utf8')));
+  edit('index.html', t => t.split(oldJs).join(jsName).replace('<title>Pastolovina</title>', `<title>Pastolovina ${mark}</title>`));
+  edit('sw.js', t => t.split(oldJs).join(jsName).split(oldWasm).join(wasmName)
+    .replace(/const BUILD = '([0-9a-f]+)';/, (m, b) => `const BUILD = '${hash(mark + b)}';`));
+  const when = (Date.now() - age * 1000) / 1000;
+  for (const f of fs.readdirSync(dir)) fs.utimesSync(path.join(dir, f), when, when);
+  return {dir, js: jsName, wasm: wasmName, mark};
+}
+
+// Which build the page runs: its title, its script's mark, and the program files it loaded.
+async function shownBuild(page) {
+  return page.evaluate(() => ({
+    title: document.title,
+    script: window.pastolovinaBuild,
+    program: performance.getEntriesByType('resource').map(e => new URL(e.name).pathname.split('/').pop())
+      .filter(n => /^pastolovina\.[0-9a-f]{16}\.(js|wasm)$/.test(n)).sort(),
+  }));
+}
+function assertBuild(shown, build, what) {
+  assert.deepStrictEqual(shown, {title: `Pastolovina ${build.mark}`, script: build.mark,
+                                 program: [build.js, build.wasm].sort()}, what);
+}
+
+module.exports = {offline, controlled, MISSING, menuAfterMessage, siteBuild, shownBuild, assertBuild, storageKey, serveCopies, ROOT, SITE, HEADLESS, ENGINE, FIREFOX_ENGINE, chromiumOnly, W, H, VGA, serve, launch, newPage, download, canvasColours, settle,
                   runHeadless, pngColours, differences, CELL, XOK, YOK, COLS, ROWS, cell, mineLayout, beginnerFile, beginnerLayout,
                   TEXT_FONT, textScreen};

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The page as a web app: its manifest and icons; the service worker: it controls the page
-// after the first visit, the game opens and plays with the network gone, and a new
-// build's files are what one reload shows; and Chromium finds the page installable
-// (Page.getInstallabilityErrors, Chromium only). Chromium's network is turned off through
-// the DevTools protocol, for the page and its worker; Firefox's, which WebDriver BiDi
-// cannot turn off, by closing the server, so that every connection is refused.
+// after the first visit and the game opens and plays with the network gone (h.offline);
+// and Chromium finds the page installable (Page.getInstallabilityErrors, Chromium only).
+// New builds are versions.test.js's, copies on one host copies.test.js's.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const h = require('./harness');
-
-const MISSING = 'Nelze otevrit soubor last.cfg, nenactou se posledni informace ...';
 
 // A PNG's width and height from its header.
 function pngSize(bytes) {
@@ -98,35 +92,6 @@ test('the page links a web app manifest with its name, icons, standalone display
   }
 });
 
-// The network off for the page and for its service worker.
-async function offline(browser, page, server) {
-  if (h.FIREFOX_ENGINE) { await server.close(); return; }
-  const conditions = {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1};
-  const sessions = [await page.createCDPSession()];
-  for (const target of browser.targets())
-    if (target.type() === 'service_worker') sessions.push(await target.createCDPSession());
-  for (const s of sessions) {
-    await s.send('Network.enable');
-    await s.send('Network.emulateNetworkConditions', conditions);
-  }
-}
-
-async function controlled(page) {
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
-  return page.evaluate(async () => (await caches.keys()).filter(k => k.startsWith('pastolovina-')));
-}
-
-async function menuAfterMessage(page, what) {
-  await h.settle(page);
-  let d = h.differences(await h.canvasColours(page), h.textScreen([MISSING]));
-  assert.strictEqual(d.count, 0, `${what}: the text screen, ${d.count} pixels differ`);
-  await page.keyboard.press('Enter');
-  await h.settle(page);
-  const dir = h.runHeadless('key 13\nshot menu.png\n');
-  d = h.differences(await h.canvasColours(page), h.pngColours(path.join(dir, 'menu.png')));
-  assert.strictEqual(d.count, 0, `${what}: the menu, ${d.count} pixels differ, first ${JSON.stringify(d.first)}`);
-}
-
 test('after one visit the service worker keeps the page: it opens and plays with the network off', async () => {
   const server = await h.serve();
   const browser = await h.launch();
@@ -134,13 +99,13 @@ test('after one visit the service worker keeps the page: it opens and plays with
     const page = await h.newPage(browser);
     await page.goto(server.url);
     await h.settle(page);
-    const caches = await controlled(page);
+    const caches = await h.controlled(page);
     assert.strictEqual(caches.length, 1, `one build kept: ${caches}`);
     const asked = server.asked.length;
-    await offline(browser, page, server);
+    await h.offline(browser, page, server);
     await page.reload();
     if (!h.FIREFOX_ENGINE) assert.strictEqual(await page.evaluate(() => navigator.onLine), false);
-    await menuAfterMessage(page, 'offline');
+    await h.menuAfterMessage(page, 'offline');
     assert.deepStrictEqual(server.asked.slice(asked), [], 'nothing reached the server');
     // And it plays: Nova hra opens the new-game dialog as the runner's does.
     const dir = h.runHeadless('key 13\nmove 300 45\npress left\nrelease left\nshot new.png\n');
@@ -162,7 +127,7 @@ test('Chromium finds the page installable', {skip: h.chromiumOnly('Page.getInsta
   try {
     const page = await h.newPage(browser);
     await page.goto(server.url);
-    await controlled(page);
+    await h.controlled(page);
     const cdp = await page.createCDPSession();
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepStrictEqual(installabilityErrors, []);
@@ -171,50 +136,5 @@ test('Chromium finds the page installable', {skip: h.chromiumOnly('Page.getInsta
   } finally {
     await browser.close();
     await server.close();
-  }
-});
-
-// A copy of the site as another build would make it: another page and another version
-// of the service worker.
-function newBuild(site) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-site-'));
-  for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
-  const index = path.join(dir, 'index.html');
-  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>Pastolovina</title>',
-                                                                 '<title>Pastolovina (new build)</title>'));
-  const sw = path.join(dir, 'sw.js');
-  fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const BUILD = '([0-9a-f]+)';/, "const BUILD = 'new$1';"));
-  return dir;
-}
-
-test('a new build\'s files are what one reload shows, and the old build\'s are dropped', async () => {
-  const old = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-site-'));
-  for (const f of fs.readdirSync(h.SITE)) fs.copyFileSync(path.join(h.SITE, f), path.join(old, f));
-  const next = newBuild(h.SITE);
-  // One server whose folder is swapped, as a host's is by a deployment.
-  let site = old;
-  const server = await h.serve('/games/pastolovina/', () => site);
-  const browser = await h.launch();
-  try {
-    const page = await h.newPage(browser);
-    await page.goto(server.url);
-    await h.settle(page);
-    const before = await controlled(page);
-    site = next;
-    await page.reload();
-    await h.settle(page);
-    assert.strictEqual(await page.title(), 'Pastolovina (new build)', 'one reload');
-    await page.waitForFunction(old => caches.keys().then(k => k.length === 1 && k[0] !== old), {timeout: 10000},
-                               before[0]);
-    // Offline, the kept files are the new build's.
-    await offline(browser, page, server);
-    await page.reload();
-    assert.strictEqual(await page.title(), 'Pastolovina (new build)', 'offline after the new build');
-    await menuAfterMessage(page, 'the new build offline');
-  } finally {
-    await browser.close();
-    await server.close();
-    fs.rmSync(old, {recursive: true, force: true});
-    fs.rmSync(next, {recursive: true, force: true});
   }
 });

@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const h = require('./harness');
 
-const KEY = 'pastolovina/last.cfg';
+const KEY = h.storageKey('last.cfg');
 // last.cfg: the background colour's field, the beginner's name (29 characters and a
 // terminator) and time.
 const BACKGROUND_FIELD = 0, BEGINNER_NAME = 42, BEGINNER_TIME = 132, OLD_TIME = 666;

@@ -14,8 +14,8 @@ const {execFileSync} = require('node:child_process');
 const h = require('./harness');
 const {writeDifference} = require('./differential');
 
-const KEY = 'pastolovina/last.cfg';
-const PREFIX = 'pastolovina/replay/';
+const KEY = h.storageKey('last.cfg');
+const PREFIX = h.storageKey('replay/');
 const NAME = '<img src=x onerror=alert(1)>';
 const COLS = 8, ROWS = 8, XOK = (640 - 15 * COLS) / 2, YOK = (480 - 15 * ROWS) / 2;
 const cell = (i, j) => [XOK + 15 * i + 7, YOK + 15 * j + 7];

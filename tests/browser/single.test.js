@@ -13,7 +13,8 @@ const h = require('./harness');
 
 const SINGLE = process.env.PASTOLOVINA_SINGLE || path.join(path.dirname(h.SITE), 'single', 'pastolovina.html');
 const MISSING = 'Nelze otevrit soubor last.cfg, nenactou se posledni informace ...';
-const KEY = 'pastolovina/last.cfg';
+// Opened from the disk, the page's folder is the file's.
+const KEY = h.storageKey('last.cfg', new URL('.', 'file://' + SINGLE).pathname);
 
 function failedSaveScreen() {
   const text = MISSING + 'Saving ...' + 'Nelze zapisovat na disk, informace se neukladaji ...';
