@@ -30,6 +30,11 @@ set_tests_properties(windows_files windows_screens windows_window windows_instal
   LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 300 ENVIRONMENT "${WINE_ENVIRONMENT}")
 # One Windows program at a time beside the window's: the window tests read the screen.
 set_tests_properties(windows_window windows_installer PROPERTIES RESOURCE_LOCK windows_desktop)
+# The null back end under wine, as on Linux, its replay checked by the Linux runner.
+add_test(NAME windows_null_backend COMMAND ${CMAKE_SOURCE_DIR}/tests/null/run
+  $<TARGET_FILE:pastolovina-null> ${HOST_RUNNER} ${CMAKE_BINARY_DIR}/null-backend ${WINE_RUN})
+set_tests_properties(windows_null_backend PROPERTIES
+  LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 300 ENVIRONMENT "${WINE_ENVIRONMENT}")
 add_test(NAME windows_two_copies COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/two-copies
   $<TARGET_FILE:pastolovina-headless> ${HOST_SCRIPTS} ${CMAKE_BINARY_DIR}/two-copies)
 set_tests_properties(windows_two_copies PROPERTIES

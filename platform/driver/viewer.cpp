@@ -78,7 +78,10 @@ bool wait_for(std::int64_t ms) {
   return !platform::close_pending();
 }
 
+bool departed = false;
+
 void mismatch(const std::string& why) {
+  departed = true;
   std::fprintf(stderr, "pastolovina: %s: does not replay as recorded: %s\n", file_name.c_str(), why.c_str());
   std::fflush(stderr);
 }
@@ -96,6 +99,7 @@ void mismatch(const std::string& why) {
   });
   started();
   prehraj(prepared.settings, static_cast<std::int16_t>(prepared.shown_time));
+  if (!departed && !platform::recorder::replay_finished()) mismatch("it ends before its end dialog's choice");
   pastolovina::exit(0);
 }
 
