@@ -98,7 +98,7 @@ add_library(window_identity STATIC platform/sdl/identity.cpp ${GEN}/icon_data.cp
 target_compile_definitions(window_identity PRIVATE
   PASTOLOVINA_ID="${PASTOLOVINA_ID}" PASTOLOVINA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(window_identity PRIVATE PkgConfig::SDL2)
-set(SDL_SOURCES
+set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console.cpp platform/sdl/display_loss.cpp
   platform/sdl/events.cpp
   platform/sdl/folders.cpp platform/sdl/main.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp
@@ -109,6 +109,11 @@ set(SDL_SOURCES
 add_executable(pastolovina ${SDL_SOURCES})
 target_link_libraries(pastolovina PRIVATE pastolovina_core window_identity PkgConfig::SDL2)
 harden(pastolovina pastolovina_core window_identity pastolovina-headless backend_headless)
+
+# The null back end: the driver's contract at its smallest, with no screen and virtual time; the
+# tests build and run it on every build so that a change of the contract breaks a build here.
+add_executable(pastolovina-null ${DRIVER_SOURCES} platform/null/null.cpp platform/null/main.cpp)
+target_link_libraries(pastolovina-null PRIVATE pastolovina_core)
 
 # Tests, benchmarks and their dependencies (GoogleTest, libXtst) only when testing;
 # -DBUILD_TESTING=OFF builds the game alone.

@@ -44,7 +44,7 @@ add_library(window_identity STATIC platform/sdl/identity.cpp ${HOST_GEN}/icon_da
 target_compile_definitions(window_identity PRIVATE
   PASTOLOVINA_ID="${PASTOLOVINA_ID}" PASTOLOVINA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(window_identity PRIVATE SDL2::SDL2)
-set(SDL_SOURCES
+set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console_windows.cpp
   platform/sdl/display_loss_windows.cpp platform/sdl/events.cpp platform/sdl/folders_windows.cpp
   platform/sdl/main_windows.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp platform/sdl/replay_window.cpp
@@ -62,6 +62,11 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/pastolovina.rc APPEND PROPERTY OBJECT_DE
   ${PASTOLOVINA_ICO} ${PASTOLOVINA_MANIFEST})
 add_custom_command(TARGET pastolovina POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE_DIR:pastolovina>)
+
+# The null back end: the driver's contract at its smallest, with no screen and virtual time; the
+# tests run it under wine so that a change of the contract breaks this build too.
+add_executable(pastolovina-null ${DRIVER_SOURCES} platform/null/null.cpp platform/null/main.cpp)
+target_link_libraries(pastolovina-null PRIVATE pastolovina_core)
 
 include(cmake/windows-packages.cmake)
 include(CTest)
