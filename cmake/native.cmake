@@ -28,7 +28,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 # The fonts, read from the installed Debian packages at build time and embedded.
 include(cmake/fonts.cmake)
-add_executable(make_font8x8 platform/tools/make_font8x8.cpp platform/tools/psf.h platform/cp852.cpp)
+add_executable(make_font8x8 platform/tools/make_font8x8.cpp platform/tools/psf.h platform/input/cp852.cpp)
 target_include_directories(make_font8x8 PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(make_font8x8 PRIVATE ZLIB::ZLIB)
 add_executable(make_stroked platform/tools/make_stroked.cpp)
@@ -36,14 +36,14 @@ set(GEN ${CMAKE_BINARY_DIR}/generated)
 generate_fonts(${GEN} FONT8X8 make_font8x8 STROKED make_stroked)
 
 # The save lock of the window and the runner; the page brings its own.
-set(LOCK_SOURCES platform/file_lock_posix.cpp)
+set(LOCK_SOURCES platform/files/file_lock_posix.cpp)
 add_library(pastolovina_core STATIC ${PROGRAM_SOURCES} ${LOCK_SOURCES} ${GEN}/font8x8_data.cpp ${GEN}/stroked_data.cpp)
 target_include_directories(pastolovina_core PUBLIC ${CMAKE_SOURCE_DIR})
 
 # Headless back end: screen, mouse, keys and clocks from a script.
 set(HEADLESS_SOURCES platform/headless/headless.cpp platform/headless/film.cpp platform/headless/png.cpp
   platform/headless/process_posix.cpp
-  platform/png_picture.cpp)
+  platform/picture/png_picture.cpp)
 add_library(backend_headless OBJECT ${HEADLESS_SOURCES})
 target_link_libraries(backend_headless PUBLIC pastolovina_core)
 add_executable(pastolovina-headless platform/headless/headless_main.cpp)
@@ -105,7 +105,7 @@ set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/replay_window.cpp platform/sdl/screenshot.cpp
   platform/sdl/pointer.cpp platform/sdl/present.cpp platform/sdl/video_start.cpp
   platform/sdl/wakeups_posix.cpp platform/sdl/window.cpp platform/sdl/window_state.cpp platform/sdl/x11_scaled.cpp
-  platform/png_picture.cpp)
+  platform/picture/png_picture.cpp)
 add_executable(pastolovina ${SDL_SOURCES})
 target_link_libraries(pastolovina PRIVATE pastolovina_core window_identity PkgConfig::SDL2)
 harden(pastolovina pastolovina_core window_identity pastolovina-headless backend_headless)

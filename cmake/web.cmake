@@ -19,8 +19,8 @@ function(host_tool name)
     COMMAND ${HOST_CXX} -std=c++20 -O2 -I${CMAKE_SOURCE_DIR} ${files} -lz -o ${HOST_TOOLS}/${name}
     DEPENDS ${ARGN})
 endfunction()
-host_tool(make_font8x8 platform/tools/make_font8x8.cpp platform/tools/psf.h platform/cp852.cpp)
-host_tool(make_textfont platform/tools/make_textfont.cpp platform/tools/psf.h platform/cp852.cpp)
+host_tool(make_font8x8 platform/tools/make_font8x8.cpp platform/tools/psf.h platform/input/cp852.cpp)
+host_tool(make_textfont platform/tools/make_textfont.cpp platform/tools/psf.h platform/input/cp852.cpp)
 host_tool(make_stroked platform/tools/make_stroked.cpp)
 generate_fonts(${GEN} FONT8X8 ${HOST_TOOLS}/make_font8x8 STROKED ${HOST_TOOLS}/make_stroked
   TEXTFONT ${HOST_TOOLS}/make_textfont)

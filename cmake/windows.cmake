@@ -19,15 +19,15 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # The program's code as for every back end, with the Windows file service.
-list(TRANSFORM PROGRAM_SOURCES REPLACE "^platform/files_posix.cpp$" "platform/files_windows.cpp")
-set(WINDOWS_PLATFORM_SOURCES platform/file_lock_windows.cpp platform/windows/wide.cpp)
+list(TRANSFORM PROGRAM_SOURCES REPLACE "^platform/files/files_posix.cpp$" "platform/files/files_windows.cpp")
+set(WINDOWS_PLATFORM_SOURCES platform/files/file_lock_windows.cpp platform/windows/wide.cpp)
 add_library(pastolovina_core STATIC ${PROGRAM_SOURCES} ${WINDOWS_PLATFORM_SOURCES}
   ${HOST_GEN}/font8x8_data.cpp ${HOST_GEN}/stroked_data.cpp)
 target_include_directories(pastolovina_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(pastolovina_core PUBLIC bcrypt)
 
 set(HEADLESS_SOURCES platform/headless/headless.cpp platform/headless/film.cpp platform/headless/png.cpp platform/headless/process_windows.cpp
-  platform/png_picture.cpp)
+  platform/picture/png_picture.cpp)
 add_library(backend_headless OBJECT ${HEADLESS_SOURCES})
 target_link_libraries(backend_headless PUBLIC pastolovina_core)
 add_executable(pastolovina-headless platform/headless/headless_main.cpp)
@@ -51,7 +51,7 @@ set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/screenshot.cpp
   platform/sdl/pointer.cpp platform/sdl/present.cpp platform/sdl/video_start.cpp
   platform/sdl/wakeups_windows.cpp platform/sdl/window.cpp platform/sdl/window_state.cpp platform/sdl/x11_scaled.cpp
-  platform/png_picture.cpp
+  platform/picture/png_picture.cpp
   ${CMAKE_BINARY_DIR}/pastolovina.rc)
 add_executable(pastolovina WIN32 ${SDL_SOURCES})
 target_link_libraries(pastolovina PRIVATE pastolovina_core window_identity SDL2::SDL2main SDL2::SDL2)

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/printable.h"
-#include "platform/rawvf.h"
-#include "platform/replay.h"
-#include "platform/replay_stats.h"
+#include "platform/process/printable.h"
+#include "platform/replay/rawvf.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_stats.h"
 
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/png_picture.h"
+#include "platform/picture/png_picture.h"
 
 using namespace pastolovina;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The poll policy of the window and the page: button holds, quiet polls, the clock
 // being watched, sleeps and presents, on a virtual clock.
-#include "platform/poll_policy.h"
+#include "platform/driver/poll_policy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The one printable form of outside text that the command lines and the back ends print: nothing a terminal acts on.
-#include "platform/printable.h"
+#include "platform/process/printable.h"
 
 #include <gtest/gtest.h>
 

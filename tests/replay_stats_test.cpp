@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/rawvf.h"
-#include "platform/replay.h"
-#include "platform/replay_stats.h"
-#include "platform/replay_store.h"
+#include "platform/replay/rawvf.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_stats.h"
+#include "platform/replay/replay_store.h"
 #include "skript.h"
 
 using namespace pastolovina::platform;

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/recorder.h"
+#include "platform/replay/recorder.h"
 
 namespace pastolovina {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/backend_input.h"
-#include "platform/poll_policy.h"
+#include "platform/driver/poll_policy.h"
 
 namespace pastolovina::driver {
 

@@ -12,8 +12,8 @@
 #include "platform/driver/driver.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/recorder.h"
-#include "platform/replay_commands.h"
+#include "platform/replay/recorder.h"
+#include "platform/replay/replay_commands.h"
 
 namespace pastolovina::driver {
 

@@ -8,9 +8,9 @@
 #include "headless.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
-#include "platform/png_picture.h"
-#include "platform/pointer_arrow.h"
-#include "platform/recorder.h"
+#include "platform/picture/png_picture.h"
+#include "platform/picture/pointer_arrow.h"
+#include "platform/replay/recorder.h"
 
 namespace pastolovina::headless {
 

@@ -16,8 +16,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
-#include "platform/printable.h"
-#include "platform/recorder.h"
+#include "platform/process/printable.h"
+#include "platform/replay/recorder.h"
 
 namespace pastolovina {
 

@@ -11,9 +11,9 @@
 #include "headless.h"
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/recorder.h"
-#include "platform/replay.h"
-#include "platform/replay_commands.h"
+#include "platform/replay/recorder.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_commands.h"
 
 namespace {
 

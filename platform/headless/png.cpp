@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "headless.h"
-#include "platform/png_picture.h"
+#include "platform/picture/png_picture.h"
 
 namespace pastolovina::headless {
 

@@ -7,7 +7,7 @@
 
 #include "platform/driver/driver.h"
 #include "platform/null/null.h"
-#include "platform/replay_commands.h"
+#include "platform/replay/replay_commands.h"
 
 namespace {
 

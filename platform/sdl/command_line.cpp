@@ -10,7 +10,7 @@
 
 #include "folders.h"
 #include "identity.h"
-#include "platform/replay_commands.h"
+#include "platform/replay/replay_commands.h"
 #include "replay_window.h"
 
 namespace pastolovina::sdl {

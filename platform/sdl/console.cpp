@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "platform/driver/driver.h"
 #include "services.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "platform/driver/driver.h"
 #include "services.h"
 

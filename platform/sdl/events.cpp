@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/backend_input.h"
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "probe.h"

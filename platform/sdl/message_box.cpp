@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "services.h"
 
 namespace pastolovina::sdl {

@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
-#include "platform/pointer_arrow.h"
+#include "platform/picture/pointer_arrow.h"
 #include "probe.h"
 #include "window_parts.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
-#include "platform/poll_policy.h"
+#include "platform/driver/poll_policy.h"
 #include "probe.h"
 #include "services.h"
 #include "window_parts.h"

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/png_picture.h"
+#include "platform/picture/png_picture.h"
 #include "services.h"
 
 namespace pastolovina::sdl {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/poll_policy.h"
+#include "platform/driver/poll_policy.h"
 
 struct SDL_Window;
 

@@ -19,7 +19,7 @@
 
 #include "folders.h"
 #include "platform/graphics.h"
-#include "platform/printable.h"
+#include "platform/process/printable.h"
 #include "services.h"
 
 namespace pastolovina::sdl {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "platform/tools/psf.h"
 
 namespace {

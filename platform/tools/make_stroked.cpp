@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   }
   std::ofstream out(argv[2]);
   out << "// Generated at build time from " << argv[1] << "; not to be edited.\n"
-      << "#include \"platform/stroked.h\"\nnamespace pastolovina::platform {\n"
+      << "#include \"platform/picture/stroked.h\"\nnamespace pastolovina::platform {\n"
       << "const stroked_point stroked_points[] = {\n";
   for (auto [x, y] : points) out << "  {" << x << ", " << y << "},\n";
   out << "};\nconst stroked_glyph stroked_glyphs[95] = {\n";

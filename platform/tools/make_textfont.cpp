@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "platform/tools/psf.h"
 
 constexpr int ROWS = 16;

@@ -3,7 +3,7 @@
 // the browser's storage (page.js does both).
 #include <emscripten.h>
 
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
 
 // clang-format off
 // Waits for the lock (ASYNCIFY_IMPORTS lets it unwind), then copies what the

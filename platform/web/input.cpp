@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Browser back end: the page's pointer, touch and key events into the mouse driver and the key queue.
 #include "platform/backend_input.h"
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "platform/driver/driver.h"
 #include "platform/mouse_driver.h"
 #include "services.h"

@@ -4,7 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/pointer_arrow.h"
+#include "platform/picture/pointer_arrow.h"
 #include "services.h"
 
 // clang-format off

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/driver/driver.h"
-#include "platform/replay_commands.h"
-#include "platform/replay_stats.h"
+#include "platform/replay/replay_commands.h"
+#include "platform/replay/replay_stats.h"
 #include "services.h"
 
 // clang-format off

@@ -19,8 +19,8 @@
 
 #include "fuzz/kontrola.h"
 #include "platform/files.h"
-#include "platform/replay.h"
-#include "platform/replay_commands.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_commands.h"
 #include "records/rekordy.h"
 #include "records/soubor.h"
 

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #endif
 
-#include "backend.h"
-#include "console.h"
+#include "platform/backend.h"
+#include "platform/console.h"
 
 namespace pastolovina {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The recorder at the platform boundary: a game's observations kept in memory while it runs and
 // written as a replay when its end dialog's choice is made, and the feed that gives them back.
-#include "recorder.h"
+#include "platform/replay/recorder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/recording.h"
-#include "platform/replay_store.h"
+#include "platform/replay/replay_store.h"
 
 namespace pastolovina::platform {
 

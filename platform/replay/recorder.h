@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/mouse_driver.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace pastolovina::platform::recorder {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // File service on POSIX calls: a whole-file read that never waits, and a write that keeps the file what it is.
-#include "files.h"
+#include "platform/files.h"
 
-#include "file_lock.h"
+#include "platform/files/file_lock.h"
 
 #include <dirent.h>
 #include <fcntl.h>

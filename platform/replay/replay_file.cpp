@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The replay file's text form: the writer, and the strict reader that names what is wrong.
-#include "replay.h"
+#include "platform/replay/replay.h"
 
 #include <charconv>
 #include <cstdio>
 #include <limits>
 
-#include "platform/printable.h"
+#include "platform/process/printable.h"
 
 namespace pastolovina::platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A replay's statistics: the board's 3BV, the game's moves played from the recorded mouse, the clicks as
 // the community counts them, and the info lines.
-#include "replay_stats.h"
+#include "platform/replay/replay_stats.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Replay files on the command line: loading with a one-line refusal, the statistics and the RAWVF export.
-#include "replay_commands.h"
+#include "platform/replay/replay_commands.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/rawvf.h"
-#include "platform/replay_stats.h"
+#include "platform/replay/rawvf.h"
+#include "platform/replay/replay_stats.h"
 
 namespace pastolovina::platform {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's random generator: a 32-bit linear congruential sequence giving 15-bit values.
-#include "clock.h"
+#include "platform/clock.h"
 
 namespace pastolovina {
 

@@ -3,7 +3,7 @@
 // deflate block with the fixed Huffman codes. Every row is stored unfiltered and
 // matched only against the previous pixel and the pixel above, which is all the
 // game's flat screens need to shrink well.
-#include "platform/png_picture.h"
+#include "platform/picture/png_picture.h"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/printable.h"
-#include "platform/replay.h"
+#include "platform/process/printable.h"
+#include "platform/replay/replay.h"
 
 namespace pastolovina::platform {
 

@@ -2,7 +2,7 @@
 // File service on Windows: a whole-file read that never waits, and a write that keeps the file what it is,
 // with the same contract and the same fault hooks as files_posix.cpp, over wide-character paths; and the
 // replays' new files, folder listings and whole reads.
-#include "files.h"
+#include "platform/files.h"
 
 #include <windows.h>
 #include <bcrypt.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "file_lock.h"
-#include "windows/wide.h"
+#include "platform/files/file_lock.h"
+#include "platform/windows/wide.h"
 
 namespace pastolovina::platform {
 

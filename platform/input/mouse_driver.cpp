@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The mouse driver's state, shared by the three back ends (window, headless runner, page): visibility counter,
 // ranges, position and buttons.
-#include "mouse_driver.h"
+#include "platform/mouse_driver.h"
 
 #include <algorithm>
 
-#include "backend.h"
-#include "recorder.h"
+#include "platform/backend.h"
+#include "platform/replay/recorder.h"
 
 namespace pastolovina::mouse_driver {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The poll policy the window and browser back ends share.
-#include "platform/poll_policy.h"
+#include "platform/driver/poll_policy.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace pastolovina::platform {
 

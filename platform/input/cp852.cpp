@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Code page 852 (Central European PC), with the PC's picture characters for codes 1 to 31 and 127.
-#include "cp852.h"
+#include "platform/input/cp852.h"
 
 namespace pastolovina::platform {
 

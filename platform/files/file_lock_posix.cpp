@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "file_lock.h"
+#include "platform/files/file_lock.h"
 
 namespace pastolovina::platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture and its drawing calls, shared by the three back ends (window, headless runner, page): pixel-exact,
 // clipped, no allocation.
-#include "graphics.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "backend.h"
-#include "console.h"
-#include "stroked.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/picture/stroked.h"
 
 namespace pastolovina {
 

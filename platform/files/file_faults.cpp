@@ -2,8 +2,8 @@
 // The tests' fault hook of the file service, shared by the POSIX and the Windows one.
 #include <cerrno>
 
-#include "file_lock.h"
-#include "files.h"
+#include "platform/files/file_lock.h"
+#include "platform/files.h"
 
 namespace pastolovina::platform {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Printable text: control bytes and malformed UTF-8 written as \xNN, so no terminal acts on them.
-#include "printable.h"
+#include "platform/process/printable.h"
 
 #include <cstdio>
 

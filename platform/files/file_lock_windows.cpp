@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "file_lock.h"
-#include "windows/wide.h"
+#include "platform/files/file_lock.h"
+#include "platform/windows/wide.h"
 
 namespace pastolovina::platform {
 

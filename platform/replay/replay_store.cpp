@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The replays' folder beside last.cfg: each game's replay written as a new file, the oldest removed.
-#include "replay_store.h"
+#include "platform/replay/replay_store.h"
 
 #include <algorithm>
 #include <cstdio>

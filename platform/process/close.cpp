@@ -2,8 +2,8 @@
 // The deferred orderly exit: a closed window or a signal runs the handler at the next platform call.
 #include <csignal>
 
-#include "backend.h"
-#include "console.h"
+#include "platform/backend.h"
+#include "platform/console.h"
 
 namespace pastolovina::platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The settings registrations: how a back end whose process can vanish keeps the settings as they stand.
-#include "backend.h"
-#include "console.h"
+#include "platform/backend.h"
+#include "platform/console.h"
 
 namespace pastolovina::platform {
 

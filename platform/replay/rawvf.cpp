@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The RAWVF export: the header, the board, the game's mouse events and the board events in the format's text.
-#include "rawvf.h"
+#include "platform/replay/rawvf.h"
 
 #include <cstdio>
 
-#include "platform/cp852.h"
+#include "platform/input/cp852.h"
 #include "platform/mouse_driver.h"
-#include "platform/printable.h"
-#include "platform/replay_stats.h"
+#include "platform/process/printable.h"
+#include "platform/replay/replay_stats.h"
 
 namespace pastolovina::platform {
 
