@@ -62,6 +62,18 @@ async function stored(browser, url) {
   return bytes;
 }
 
+// What another tab sees once a closed or hidden tab's store has reached it: Firefox hands a
+// tab's storage writes to the other tabs asynchronously, so the first look may be too early.
+async function storedOnceChanged(browser, url, before) {
+  let bytes = null;
+  for (let i = 0; i < 50; ++i) {
+    bytes = await stored(browser, url);
+    if (bytes && !(before && bytes.equals(before))) break;
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+  return bytes;
+}
+
 async function store(browser, url, bytes) {
   const page = await browser.newPage();
   await page.goto(url + 'nothing-here');
@@ -178,7 +190,7 @@ test('a name being typed is kept, with its time, however the tab ends', async t 
       const before = await storedIn(page);
       assert.strictEqual(before.readUInt16LE(BEGINNER_TIME), OLD_TIME, `${c.name}: nothing stored before the end`);
       const got = await c.end(page, browser);
-      assertRecord(Buffer.isBuffer(got) ? got : await stored(browser, url), c.typed, seconds, c.name);
+      assertRecord(Buffer.isBuffer(got) ? got : await storedOnceChanged(browser, url, before), c.typed, seconds, c.name);
     }));
   }
 });
