@@ -71,6 +71,15 @@ bool remove_file(const char* name);
 // the reason in error.
 bool read_whole_file(const char* name, std::string& data, std::size_t max, std::string& error);
 
+// ---- The games log (games_log.cpp). Appends the line to the file name
+// (made on first use, its links followed) while holding the lock the saves
+// of lock_name take, so the appends and saves of two copies never meet. A
+// file that does not end in a newline (a copy stopped in the middle of its
+// append) gets one first, so the new line stays whole; a line that cannot be
+// written whole is taken back. Anything but a regular file is refused
+// without waiting. False with the reason in error.
+bool append_line(const char* name, const char* lock_name, const std::string& line, std::string& error);
+
 // Set by the tests alone: called with a call's name before each file call
 // of update_file's write and lock; a non-zero result stands for that call
 // failing with this error number, and the call is not made.

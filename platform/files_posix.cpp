@@ -311,6 +311,42 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
   return unlock_file(lock, ok) && ok;
 }
 
+// ---- The games log.
+
+bool append_line(const char* name, const char* lock_name, const std::string& line, std::string& error) {
+  if (unchanged_files) {
+    error = "files are kept unchanged";
+    return false;
+  }
+  std::string lock_path;
+  bool exists = false;
+  struct stat st {};
+  if (!resolve(lock_name, lock_path, exists, st)) lock_path = lock_name;
+  const int lock = lock_file(lock_path);
+  bool ok = false;
+  // Never waits: a FIFO without a reader refuses the open, one with a reader
+  // is refused below, and a terminal does not become the controlling one.
+  const int fd = open(name, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  struct stat fs {};
+  if (fd < 0 || fstat(fd, &fs) != 0) {
+    error = std::strerror(errno);
+  } else if (!S_ISREG(fs.st_mode)) {
+    error = "it is not a regular file";
+  } else {
+    std::string out = line;
+    char last = '\n';
+    if (fs.st_size > 0 && pread(fd, &last, 1, fs.st_size - 1) == 1 && last != '\n') out.insert(0, "\n");
+    ok = write_all(fd, reinterpret_cast<const unsigned char*>(out.data()), out.size()) && synced(fd);
+    if (!ok) {
+      error = std::strerror(errno);
+      if (ftruncate(fd, fs.st_size) != 0) error += " (and a part of the line is left)";
+    }
+  }
+  if (fd >= 0) close(fd);
+  unlock_file(lock, ok);
+  return ok;
+}
+
 // ---- The replays.
 
 bool make_folder(const char* name, std::string& error) {

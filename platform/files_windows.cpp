@@ -4,8 +4,8 @@
 // replays' new files, folder listings and whole reads.
 #include "files.h"
 
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +26,9 @@ bool may(const char* call) {
   if (may_call(call)) return true;
   switch (errno) {
     case ENOSPC: SetLastError(ERROR_DISK_FULL); break;
-    case EACCES: case EPERM: case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
+    case EACCES:
+    case EPERM:
+    case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
     case EBUSY: SetLastError(ERROR_SHARING_VIOLATION); break;
     case EEXIST: SetLastError(ERROR_FILE_EXISTS); break;
     case ENOENT: SetLastError(ERROR_FILE_NOT_FOUND); break;
@@ -74,9 +76,9 @@ std::wstring folder_of(const std::wstring& path) {
 
 // What the write needs to know of the file name leads to.
 struct found {
-  std::wstring path;   // where its links lead; name itself when it is not there
+  std::wstring path;  // where its links lead; name itself when it is not there
   bool exists = false;
-  bool disk = false;   // a file on a disk, not a pipe or a device
+  bool disk = false;  // a file on a disk, not a pipe or a device
   bool folder = false;
   bool dangling = false;  // name is a symbolic link to nothing (yet)
   DWORD links = 0;
@@ -221,20 +223,19 @@ outcome replace(const found& f, const unsigned char* data, std::size_t length) {
     // still take the same number of bytes over its own.
     const DWORD e = GetLastError();
     return f.exists && (out_of_space() || e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT) ? outcome::in_place
-                                                                                               : outcome::failed;
+                                                                                                : outcome::failed;
   }
   outcome result = write_all(h.h, data, length) && synced(h.h, true) ? outcome::done : outcome::failed;
   if (result == outcome::failed && f.exists && out_of_space()) result = outcome::in_place;
   if (result == outcome::done && !h.close()) result = outcome::failed;
   h.drop();
-  if (result == outcome::done &&
-      (!may("rename") ||
-       !MoveFileExW(temporary.c_str(), f.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+  if (result == outcome::done && (!may("rename") || !MoveFileExW(temporary.c_str(), f.path.c_str(),
+                                                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
     // A file another program holds open without sharing its deletion
     // cannot be replaced, but may still be written.
     const DWORD e = GetLastError();
-    result = f.exists && (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) ? outcome::in_place
-                                                                                     : outcome::failed;
+    result =
+        f.exists && (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) ? outcome::in_place : outcome::failed;
   }
   if (result != outcome::done) {
     const DWORD e = GetLastError();
@@ -357,6 +358,43 @@ bool is_folder(const std::wstring& path) {
   return h.ok() && GetFileInformationByHandle(h.h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 }  // namespace
+
+// ---- The games log.
+
+bool append_line(const char* name, const char* lock_name, const std::string& line, std::string& error) {
+  if (unchanged_files) {
+    error = "files are kept unchanged";
+    return false;
+  }
+  const int lock = lock_file(lock_name);
+  bool ok = false;
+  handle h(CreateFileW(widen(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!h.ok()) {
+    error = reason(GetLastError());
+  } else if (GetFileType(h.h) != FILE_TYPE_DISK || !GetFileSizeEx(h.h, &size)) {
+    error = "it is not a regular file";
+  } else {
+    std::string out = line;
+    char last = '\n';
+    DWORD got = 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = size.QuadPart - 1;
+    if (size.QuadPart > 0 && SetFilePointerEx(h.h, at, nullptr, FILE_BEGIN) && ReadFile(h.h, &last, 1, &got, nullptr) &&
+        got == 1 && last != '\n')
+      out.insert(0, "\n");
+    ok = SetFilePointerEx(h.h, size, nullptr, FILE_BEGIN) &&
+         write_all(h.h, reinterpret_cast<const unsigned char*>(out.data()), out.size()) && synced(h.h, true);
+    if (!ok) {
+      error = reason(GetLastError());
+      if (!SetFilePointerEx(h.h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(h.h))
+        error += " (and a part of the line is left)";
+    }
+  }
+  unlock_file(lock, ok);
+  return ok;
+}
 
 bool make_folder(const char* name, std::string& error) {
   const std::wstring path = widen(name);
