@@ -4,8 +4,8 @@
 // replays' new files, folder listings and whole reads.
 #include "files.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,9 +26,7 @@ bool may(const char* call) {
   if (may_call(call)) return true;
   switch (errno) {
     case ENOSPC: SetLastError(ERROR_DISK_FULL); break;
-    case EACCES:
-    case EPERM:
-    case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
+    case EACCES: case EPERM: case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
     case EBUSY: SetLastError(ERROR_SHARING_VIOLATION); break;
     case EEXIST: SetLastError(ERROR_FILE_EXISTS); break;
     case ENOENT: SetLastError(ERROR_FILE_NOT_FOUND); break;
@@ -76,9 +74,9 @@ std::wstring folder_of(const std::wstring& path) {
 
 // What the write needs to know of the file name leads to.
 struct found {
-  std::wstring path;  // where its links lead; name itself when it is not there
+  std::wstring path;   // where its links lead; name itself when it is not there
   bool exists = false;
-  bool disk = false;  // a file on a disk, not a pipe or a device
+  bool disk = false;   // a file on a disk, not a pipe or a device
   bool folder = false;
   bool dangling = false;  // name is a symbolic link to nothing (yet)
   DWORD links = 0;
@@ -223,19 +221,20 @@ outcome replace(const found& f, const unsigned char* data, std::size_t length) {
     // still take the same number of bytes over its own.
     const DWORD e = GetLastError();
     return f.exists && (out_of_space() || e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT) ? outcome::in_place
-                                                                                                : outcome::failed;
+                                                                                               : outcome::failed;
   }
   outcome result = write_all(h.h, data, length) && synced(h.h, true) ? outcome::done : outcome::failed;
   if (result == outcome::failed && f.exists && out_of_space()) result = outcome::in_place;
   if (result == outcome::done && !h.close()) result = outcome::failed;
   h.drop();
-  if (result == outcome::done && (!may("rename") || !MoveFileExW(temporary.c_str(), f.path.c_str(),
-                                                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+  if (result == outcome::done &&
+      (!may("rename") ||
+       !MoveFileExW(temporary.c_str(), f.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
     // A file another program holds open without sharing its deletion
     // cannot be replaced, but may still be written.
     const DWORD e = GetLastError();
-    result =
-        f.exists && (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) ? outcome::in_place : outcome::failed;
+    result = f.exists && (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) ? outcome::in_place
+                                                                                     : outcome::failed;
   }
   if (result != outcome::done) {
     const DWORD e = GetLastError();

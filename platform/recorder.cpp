@@ -27,8 +27,8 @@ std::int32_t last_ticks = 0;
 
 // ---- Replaying.
 const replay* feed = nullptr;
-std::size_t next = 0;   // the next event to hand out
-bool fed_game = false;  // the replayed game was set up
+std::size_t next = 0;           // the next event to hand out
+bool fed_game = false;          // the replayed game was set up
 bool finished = false;
 bool mismatched = false;
 bool holder_fed = false;
@@ -41,7 +41,7 @@ void (*handout)(const replay_event&) = nullptr;
 void (*mismatch_handler)(const std::string&) = nullptr;
 void (*end_picture_handler)() = nullptr;
 
-std::int64_t observation = 0;  // since the set-up, recording or replaying
+std::int64_t observation = 0;   // since the set-up, recording or replaying
 
 std::int64_t since_setup() { return backend_milliseconds() - setup_ms; }
 
@@ -103,16 +103,15 @@ mouse_driver::status mouse(mouse_driver::status s) {
 std::int32_t clock(std::int32_t ticks) {
   if (feed) {
     if (const replay_event* e = due(observed::clock))
-      fed_ticks =
-          static_cast<std::int32_t>(static_cast<std::uint32_t>(feed->setup_ticks) + static_cast<std::uint32_t>(e->a));
+      fed_ticks = static_cast<std::int32_t>(static_cast<std::uint32_t>(feed->setup_ticks) + static_cast<std::uint32_t>(e->a));
     return fed_game ? fed_ticks : ticks;
   }
   if (!in_game) return ticks;
   ++observation;
   if (!clock_seen) taken.setup_ticks = ticks;
   if (!clock_seen || ticks != last_ticks)
-    note(observed::clock,
-         static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks) - static_cast<std::uint32_t>(taken.setup_ticks)));
+    note(observed::clock, static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks) -
+                                                    static_cast<std::uint32_t>(taken.setup_ticks)));
   clock_seen = true;
   last_ticks = ticks;
   return ticks;
@@ -200,8 +199,7 @@ void game_started(int shown_seconds) {
 
 void game_board(int width, int height, int mines, const char* layout) {
   if (feed) {
-    if (width != feed->width || height != feed->height ||
-        std::strncmp(layout, feed->layout.c_str(), feed->layout.size()) != 0)
+    if (width != feed->width || height != feed->height || std::strncmp(layout, feed->layout.c_str(), feed->layout.size()) != 0)
       mismatch("the board is not the recorded one");
     return;
   }
@@ -211,9 +209,8 @@ void game_board(int width, int height, int mines, const char* layout) {
 }
 
 void game_over(int result, int seconds) {
-  const game_result r = result == GAME_WON    ? game_result::won
-                        : result == GAME_LOST ? game_result::lost
-                                              : game_result::abandoned;
+  const game_result r = result == GAME_WON ? game_result::won : result == GAME_LOST ? game_result::lost
+                                                                                   : game_result::abandoned;
   if (feed) {
     if (r != feed->result || seconds != feed->time)
       mismatch(std::string("the game ends ") + result_name(r) + " at " + std::to_string(seconds) + " s, recorded " +
