@@ -20,6 +20,7 @@ EM_JS(int, web_replay_wanted, (), { return Module.replays.wanted() ? 1 : 0; });
 EM_JS(double, web_playback_ms, (), { return Module.replays.playbackMs(); });
 EM_JS(void, web_playback_started, (), { Module.replays.started(); });
 EM_JS(double, web_playback_ahead, (double ms), { return Module.replays.realMsUntil(ms); });
+EM_JS(void, web_replay_refused, (const char* why), { Module.replays.refused(UTF8ToString(why)); });
 // clang-format on
 
 namespace pastolovina::web {
@@ -56,6 +57,7 @@ const platform::replay* start_replay() {
   std::string error;
   if (!platform::load_replay_file(TO_PLAY, prepared, error)) {
     std::fprintf(stderr, "pastolovina: %s\n", error.c_str());
+    web_replay_refused(error.c_str());
     return nullptr;
   }
   platform::keep_files_unchanged();
