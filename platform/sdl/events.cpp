@@ -246,6 +246,8 @@ bool drain_events(hold mode) {
 bool wait_event(nanos until) {
   // A display lost while the events were taken: nothing to wait for.
   if (display_lost()) return true;
+  title_tick();
+  until = std::min(until, title_due());
   const nanos t = now();
   if (held_from_start != 0) until = std::min(until, t + START_HOLD_POLL);
   SDL_Event e;

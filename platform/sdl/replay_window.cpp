@@ -70,6 +70,7 @@ void key(const SDL_KeyboardEvent& e) {
     case SDLK_ESCAPE: platform::request_close(); break;
     default: break;
   }
+  replay_title(paused, step);
 }
 
 // + and - as typed, whatever key of the layout gives them.
@@ -78,6 +79,7 @@ void text(const char* typed) {
     if (*p == '+') change_speed(1);
     if (*p == '-') change_speed(-1);
   }
+  replay_title(paused, step);
 }
 
 // Until the playback clock may have reached ms, the window served meanwhile;

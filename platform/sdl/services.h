@@ -118,6 +118,21 @@ void keep_window_state(SDL_Window* window);
 
 void take_screenshot();
 
+// --- title.cpp: the window's title, for a player started from the desktop,
+// who sees no standard error.
+
+// What the title says with no note: "Pastolovina", or a replay's state.
+std::string window_title();
+// Called by the replay viewer as it starts and whenever its state changes:
+// "Pastolovina (replay, paused, 2×)".
+void replay_title(bool paused, int speed_step);
+// Called by the screenshot key: the note follows the title for a few seconds.
+void title_note(const std::string& note);
+// Called by the wait for events: the note goes once its time is up, and the
+// wait ends no later than that.
+void title_tick();
+nanos title_due();
+
 // --- display_loss.cpp: the display lost under the window (the X server gone,
 // the window's connection killed, the window destroyed by another program)
 // taken as a close; the program ends the orderly way with status 1 and one

@@ -201,8 +201,10 @@ Module.replays = (function () {
     controls = document.getElementById('replay-controls');
     if (playing) showControls();
   }
+  let ownTitle = null;  // the page's title before a replay's was given it
   function showControls() {
     if (!controls || !controls.hidden) return;
+    ownTitle = document.title;
     document.title += shared ? ' (shared replay)' : ' (replay)';
     if (shared) controls.append(shared);
     controls.append(button('pause', togglePause), button('slower', () => changeSpeed(-1)),
@@ -285,6 +287,7 @@ Module.replays = (function () {
     refused(why) {
       playing = false;
       if (controls) { controls.replaceChildren(); controls.hidden = true; }
+      if (ownTitle !== null) document.title = ownTitle;
       if (Module.share) Module.share.refused(why);
     },
     // For the other parts of the page.
