@@ -169,6 +169,8 @@ bool handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: return button_change(e.button);
     case SDL_KEYDOWN: key_down(e.key); break;
     case SDL_TEXTINPUT: text_typed(e.text.text); break;
+    case SDL_DROPFILE: sdl::file_dropped(e.drop.file); break;
+    case SDL_DROPTEXT: SDL_free(e.drop.file); break;
     default: break;
   }
   return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/poll_policy.h"
 
@@ -128,6 +129,13 @@ std::string window_title();
 void replay_title(bool paused, int speed_step);
 // Called by the screenshot key: the note follows the title for a few seconds.
 void title_note(const std::string& note);
+// --- drop.cpp: called by the event handling with a file dropped on the
+// window (SDL's string, freed here): plays it in a copy of its own.
+void file_dropped(char* path);
+// --- copy_posix.cpp, copy_windows.cpp: starts the program's own file again
+// with these arguments, no shell between; false with the reason.
+bool start_copy(const std::vector<std::string>& arguments, std::string& error);
+
 // Called by the wait for events: the note goes once its time is up, and the
 // wait ends no later than that.
 void title_tick();
