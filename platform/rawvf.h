@@ -12,8 +12,15 @@ namespace pastolovina::platform {
 // mouse events (lc, lr, rc, rr, mv) with the seconds since the set-up to the
 // millisecond, the cell's column and row from 1, and the pointer's position
 // relative to the board scaled to squares of 16 pixels, as the format's
-// parsers count them. Only the game's own events are written: the end
-// dialog's are not.
+// parsers count them. After the mouse events of each read, the board events
+// of the cells it changed (numberN, blast, flag, questionmark), a
+// "nonstandard" line before each the community's model of a game would not
+// have made. Only the game's own events are written: the end dialog's are
+// not.
 std::string export_rawvf(const replay& r);
+
+// A holder's name, bytes of the PC code page, as UTF-8: the letters as they
+// are, control bytes left out, trailing spaces cut; "Anonymous" for none.
+std::string rawvf_player(const std::string& name);
 
 }  // namespace pastolovina::platform

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A replay's statistics: the board's 3BV, the game's moves played from the recorded mouse, and the info lines.
+// A replay's statistics: the board's 3BV, the game's moves played from the recorded mouse, the clicks as
+// the community counts them, and the info lines.
 #include "replay_stats.h"
 
 #include <cstdio>
@@ -62,22 +63,29 @@ bool on_rim(const grid& g, const std::vector<int>& of, int x, int y) {
   return false;
 }
 
-// The board as the moves leave it.
+// The board as the moves leave it, and the cells each move changed.
 struct play {
   const grid& g;
   std::vector<char> open, flag;
   int free_left;
   bool over = false;
-  explicit play(const grid& gr, int mines)
-      : g(gr), open(gr.layout.size(), 0), flag(gr.layout.size(), 0), free_left(gr.w * gr.h - mines) {}
+  std::vector<cell_change>& changes;
+  play(const grid& gr, int mines, std::vector<cell_change>& ch)
+      : g(gr), open(gr.layout.size(), 0), flag(gr.layout.size(), 0), free_left(gr.w * gr.h - mines), changes(ch) {}
 
-  void uncover_one(int x, int y) {
-    if (!open[y * g.w + x] && !g.mine(x, y)) --free_left;
-    open[y * g.w + x] = 1;
+  void uncover_one(int x, int y, std::size_t event, bool beyond) {
+    char& o = open[y * g.w + x];
+    if (o) return;
+    o = 1;
+    if (!g.mine(x, y)) --free_left;
+    // The game's flood opens a flagged neighbour too (docs/quirks.md), which
+    // the community's model of a game never does.
+    const bool flagged = flag[y * g.w + x] != 0;
+    changes.push_back({event, x, y, cell_state::uncovered, g.mine(x, y) ? -1 : g.around(x, y), beyond || flagged});
   }
   // The empty area opens with its rim, flags and all.
-  void uncover(int x, int y) {
-    uncover_one(x, y);
+  void uncover(int x, int y, std::size_t event, bool beyond) {
+    uncover_one(x, y, event, beyond);
     if (g.mine(x, y)) {
       over = true;
       return;
@@ -94,11 +102,16 @@ struct play {
         for (int dx = -1; dx <= 1; ++dx) {
           const int nx = cx + dx, ny = cy + dy;
           if (!g.inside(nx, ny)) continue;
-          uncover_one(nx, ny);
+          uncover_one(nx, ny, event, beyond);
           if (g.around(nx, ny) == 0 && !swept[ny * g.w + nx]) todo.emplace_back(nx, ny);
         }
     }
     if (free_left == 0) over = true;
+  }
+  void toggle_flag(int x, int y, std::size_t event, bool beyond) {
+    char& f = flag[y * g.w + x];
+    f = !f;
+    changes.push_back({event, x, y, f ? cell_state::flagged : cell_state::unflagged, 0, beyond});
   }
 };
 
@@ -120,47 +133,103 @@ int board_left(const replay& r) { return (640 - CELL_PIXELS * r.width) / 2; }
 int board_top(const replay& r) { return (480 - CELL_PIXELS * r.height) / 2; }
 int cell_of(int pixel, int origin) { return (pixel - origin) / CELL_PIXELS; }
 
-game_summary summarize(const replay& r) {
-  game_summary s;
-  const grid g{r.width, r.height, r.layout};
-  play p(g, r.mines);
+namespace {
+
+constexpr int LEFT = mouse_driver::LEFT, RIGHT = mouse_driver::RIGHT, BOTH = LEFT | RIGHT;
+
+// Whether a pointer coordinate pair falls on a cell as the game maps it.
+bool on_cell(const replay& r, int x, int y) {
+  const int ox = board_left(r), oy = board_top(r);
+  const int cx = cell_of(x, ox), cy = cell_of(y, oy);
+  return x - ox > -CELL_PIXELS && y - oy > -CELL_PIXELS && cx >= 0 && cy >= 0 && cx < r.width && cy < r.height;
+}
+
+// The game's moves from the mouse reads: the buttons counted "alone" as the
+// game's leftbutton and rightbutton see them.
+void play_moves(const replay& r, const grid& g, game_summary& s, play& p) {
   const int ox = board_left(r), oy = board_top(r);
   int held = 0, last_x = 0, last_y = 0;
-  bool konec_pressed = false;
-  s.end_event = r.events.size();
-  s.end_ms = r.duration_ms;
+  bool after_both = false;  // the left held alone again after a press of both
   for (std::size_t i = 0; i < r.events.size() && !p.over; ++i) {
     const replay_event& e = r.events[i];
     if (e.what != observed::mouse) continue;
-    const bool left_before = held == mouse_driver::LEFT, right_before = held == mouse_driver::RIGHT;
-    const bool left_now = e.a == mouse_driver::LEFT, right_now = e.a == mouse_driver::RIGHT;
-    if (!left_before && left_now) {
-      ++s.left_clicks;
-      konec_pressed = in_konec(e.b, e.c);
-    }
-    if (!right_before && right_now) ++s.right_clicks;
-    if (left_before && !left_now) {
+    if (held == LEFT && e.a != LEFT) {
       const int cx = cell_of(last_x, ox), cy = cell_of(last_y, oy);
-      const bool on_board = last_x - ox > -CELL_PIXELS && last_y - oy > -CELL_PIXELS && g.inside(cx, cy);
-      if (on_board && !p.flag[cy * g.w + cx]) {
+      if (on_cell(r, last_x, last_y) && !p.flag[cy * g.w + cx]) {
         s.moves.push_back({move_kind::uncover, cx, cy, e.ms});
-        p.uncover(cx, cy);
-      } else if (!on_board && konec_pressed && in_konec(e.b, e.c)) {
+        p.uncover(cx, cy, i, after_both || (e.a & RIGHT) != 0);
+      } else if (!on_cell(r, last_x, last_y) && in_konec(last_x, last_y)) {
         p.over = true;
       }
     }
-    if (!right_before && right_now) {
+    if (held != RIGHT && e.a == RIGHT) {
       const int cx = cell_of(e.b, ox), cy = cell_of(e.c, oy);
-      const bool on_board = e.b - ox > -CELL_PIXELS && e.c - oy > -CELL_PIXELS && g.inside(cx, cy);
-      if (on_board && !p.open[cy * g.w + cx]) {
-        char& f = p.flag[cy * g.w + cx];
-        s.moves.push_back({f ? move_kind::unflag : move_kind::flag, cx, cy, e.ms});
-        f = !f;
+      if (on_cell(r, e.b, e.c) && !p.open[cy * g.w + cx]) {
+        s.moves.push_back({p.flag[cy * g.w + cx] ? move_kind::unflag : move_kind::flag, cx, cy, e.ms});
+        p.toggle_flag(cx, cy, i, (held & BOTH) == BOTH);
       }
     }
+    if (e.a == LEFT && held != LEFT) after_both = (held & BOTH) == BOTH;
     held = e.a, last_x = e.b, last_y = e.c;
     if (p.over) s.end_event = i + 1, s.end_ms = e.ms;
   }
+}
+
+// The clicks as the community's tools count them from the exported lines
+// (releases before presses within one read, as the export writes them).
+void count_clicks(const replay& r, game_summary& s) {
+  bool left = false, right = false, after_both = false;
+  int held = 0, x = 0, y = 0;
+  for (std::size_t i = 0; i < s.end_event; ++i) {
+    const replay_event& e = r.events[i];
+    if (e.what != observed::mouse) continue;
+    const int pressed = e.a & ~held, released = held & ~e.a;
+    const bool cell = on_cell(r, e.b, e.c);
+    if (released & LEFT) {
+      left = false;
+      if (!cell) {
+        if (!right) ++s.presses_beside;
+        after_both = false;
+      } else if (right) {
+        ++s.both_clicks, after_both = true;
+      } else if (after_both) {
+        after_both = false;
+      } else {
+        ++s.left_clicks;
+      }
+    }
+    if (released & RIGHT) {
+      right = false;
+      if (!cell) {
+        after_both = left;
+      } else if (left) {
+        ++s.both_clicks, after_both = true;
+      } else {
+        after_both = false;
+      }
+    }
+    if (pressed & LEFT) left = true;
+    if (pressed & RIGHT) {
+      right = true;
+      if (cell && !left) ++s.right_clicks, after_both = false;
+    }
+    held = e.a, x = e.b, y = e.c;
+  }
+  // A game ended by the left button's uncovering as the right joined it:
+  // the export ends before either release, yet the click was made.
+  if (left && right && !after_both && on_cell(r, x, y)) ++s.both_clicks;
+}
+
+}  // namespace
+
+game_summary summarize(const replay& r) {
+  game_summary s;
+  const grid g{r.width, r.height, r.layout};
+  play p(g, r.mines, s.changes);
+  s.end_event = r.events.size();
+  s.end_ms = r.duration_ms;
+  play_moves(r, g, s, p);
+  count_clicks(r, s);
   int count = 0;
   const std::vector<int> of = openings(g, count);
   std::vector<char> solved(static_cast<std::size_t>(count) + 1, 0);
@@ -178,21 +247,40 @@ game_summary summarize(const replay& r) {
   return s;
 }
 
+std::string seconds_text(std::int64_t ms) {
+  char text[32];
+  const char* sign = ms < 0 ? "-" : "";
+  const unsigned long long m =
+      ms < 0 ? 0ULL - static_cast<unsigned long long>(ms) : static_cast<unsigned long long>(ms);
+  std::snprintf(text, sizeof text, "%s%llu.%03llu", sign, m / 1000, m % 1000);
+  return text;
+}
+
+std::string bbbv_per_second(int solved_bbbv, std::int64_t ms) {
+  if (ms <= 0 || solved_bbbv <= 0) return "0.000";
+  // Thousandths, truncated: the tools cut the figure, they do not round it.
+  const long long thousandths = static_cast<long long>(solved_bbbv) * 1000000LL / ms;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%03lld", thousandths / 1000, thousandths % 1000);
+  return text;
+}
+
 std::string replay_info(const replay& r) {
   const game_summary s = summarize(r);
-  const double seconds = s.end_ms > 0 ? static_cast<double>(s.end_ms) / 1000.0 : 0.0;
-  char rate[32] = "0.000";
-  if (seconds > 0) std::snprintf(rate, sizeof rate, "%.3f", s.solved_bbbv / seconds);
   std::string out;
   out += "board: " + std::to_string(r.width) + " x " + std::to_string(r.height) + "\n";
   out += "mines: " + std::to_string(r.mines) + "\n";
   out += std::string("result: ") + result_name(r.result) + "\n";
   out += "time: " + std::to_string(r.time) + "\n";
+  out += "exact time: " + seconds_text(s.end_ms) + "\n";
   out += "3BV: " + std::to_string(s.bbbv) + "\n";
   out += "solved 3BV: " + std::to_string(s.solved_bbbv) + "\n";
-  out += std::string("3BV/s: ") + rate + "\n";
+  out += "3BV/s: " + bbbv_per_second(s.solved_bbbv, s.end_ms) + "\n";
   out += "left clicks: " + std::to_string(s.left_clicks) + "\n";
   out += "right clicks: " + std::to_string(s.right_clicks) + "\n";
+  out += "both-button clicks: " + std::to_string(s.both_clicks) + "\n";
+  out += "clicks: " + std::to_string(s.clicks()) + "\n";
+  out += "presses beside the board: " + std::to_string(s.presses_beside) + "\n";
   return out;
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What a replay tells of its game: the board's 3BV, the moves the game's rules make of the
-// recorded mouse, and the lines --replay-info prints. Called by --replay-info, --export-rawvf
-// and the tests.
+// recorded mouse, the clicks as the minesweeper community counts them, and the lines
+// --replay-info prints. Called by --replay-info, --export-rawvf, the games' statistics and
+// the tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +28,23 @@ struct board_move {
   std::int64_t ms;
 };
 
+// One cell the board changed: uncovered (showing its count, or the mine),
+// flagged, or its flag taken away (the game then draws a "?", a picture
+// only). event is the index in the replay's events of the mouse read that
+// did it. beyond_the_rules is true where the community's model of a game
+// (the one their tools replay the mouse events with) would not have made the
+// change: the opening's flood uncovering a flagged cell, the left button
+// uncovering when the right joins it, and a button going on alone at the end
+// of a press of both.
+enum class cell_state { uncovered, flagged, unflagged };
+struct cell_change {
+  std::size_t event;
+  int column, row;
+  cell_state now;
+  int count;  // uncovered: the mines around, or -1 for a mine
+  bool beyond_the_rules;
+};
+
 // The game as its rules play it from the recorded mouse: the left button
 // uncovers at its release (or when the right joins it) the cell it was
 // last held over; a right press alone flags a covered cell or takes its
@@ -33,12 +52,28 @@ struct board_move {
 struct game_summary {
   int bbbv = 0;
   int solved_bbbv = 0;
-  int left_clicks = 0, right_clicks = 0;  // presses until the game ended
-  std::int64_t end_ms = 0;                // when it ended, from the set-up
+  // The clicks as the community's tools count them on the exported mouse
+  // events, up to the end of the game: a left click is a left release on a
+  // cell with the right button up (not the last release of a press of both);
+  // a right click a right press on a cell with the left up; a press of both
+  // buttons one both-button click, counted at its first release on a cell
+  // (or when the game ends with both held over a cell). Presses beside the
+  // board and on "Konec" are no clicks: they are counted apart.
+  int left_clicks = 0, right_clicks = 0, both_clicks = 0;
+  int presses_beside = 0;   // left releases off the board, "Konec" included
+  std::int64_t end_ms = 0;  // when it ended, from the set-up
   std::vector<board_move> moves;
-  std::size_t end_event = 0;              // the events before this one are the game's
+  std::vector<cell_change> changes;
+  std::size_t end_event = 0;  // the events before this one are the game's
+  int clicks() const { return left_clicks + right_clicks + both_clicks; }
 };
 game_summary summarize(const replay& r);
+
+// Solved 3BV by the seconds, truncated to three decimals as the community's
+// tools print it ("0.928" for 2 in 2154 ms); "0.000" for no time.
+std::string bbbv_per_second(int solved_bbbv, std::int64_t ms);
+// Milliseconds as seconds with three decimals: "2.154".
+std::string seconds_text(std::int64_t ms);
 
 // The board's pixel corner: the game centres it on the 640 x 480 screen in
 // cells of 15 x 15 pixels.

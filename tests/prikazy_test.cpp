@@ -105,7 +105,8 @@ TEST_P(CommandLine, AnswersWithoutAWindowAndWritesNothing) {
   if (p.out == "*") {
     EXPECT_EQ(v.out.rfind("Usage: pastolovina [--user-folder]\n", 0), 0u) << v.out;
     for (const char* word : {"--user-folder", "--help", "--version", "last.cfg", "$XDG_DATA_HOME/pastolovina",
-                             "~/.local/share/pastolovina", "current folder", "Alt+Enter", "F11", "F12"})
+                             "~/.local/share/pastolovina", "current folder", "Alt+Enter", "F11", "F12",
+                             "leaves a blue \"?\""})
       EXPECT_NE(v.out.find(word), std::string::npos) << word;
   } else {
     EXPECT_EQ(v.out, p.out);

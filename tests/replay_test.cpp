@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -176,10 +177,16 @@ struct rawvf_event {
   std::string what;
   int column, row, x, y;
 };
+struct rawvf_cell {
+  std::string what;  // numberN, blast, flag, questionmark
+  int column, row;
+  bool nonstandard;  // a "nonstandard" line came before it
+};
 struct rawvf {
   std::map<std::string, std::string> header;
   std::vector<std::string> board;
   std::vector<rawvf_event> events;
+  std::vector<rawvf_cell> cells;
 };
 
 bool parse_rawvf(const std::string& text, rawvf& v, std::string& why) {
@@ -191,10 +198,27 @@ bool parse_rawvf(const std::string& text, rawvf& v, std::string& why) {
     v.header[ls[i].substr(0, colon)] = ls[i].substr(colon + 2);
   }
   for (++i; i < ls.size() && ls[i] != "Events:"; ++i) v.board.push_back(ls[i]);
+  bool nonstandard = false;
   for (++i; i < ls.size(); ++i) {
+    if (ls[i] == "nonstandard") {
+      nonstandard = true;
+      continue;
+    }
+    char name[16] = {};
+    rawvf_cell cell{};
+    int used = 0;
+    if (std::isalpha(static_cast<unsigned char>(ls[i][0]))) {
+      if (std::sscanf(ls[i].c_str(), "%15s %d %d%n", name, &cell.column, &cell.row, &used) != 3 ||
+          used != static_cast<int>(ls[i].size()))
+        return why = "board event line " + ls[i], false;
+      cell.what = name, cell.nonstandard = nonstandard, nonstandard = false;
+      v.cells.push_back(cell);
+      continue;
+    }
+    if (nonstandard) return why = "a nonstandard line before no board event", false;
     rawvf_event e{};
     char what[3] = {};
-    int sec = 0, ms = 0, used = 0;
+    int sec = 0, ms = 0;
     if (std::sscanf(ls[i].c_str(), "%d.%3d %2s %d %d (%d %d)%n", &sec, &ms, what, &e.column, &e.row, &e.x, &e.y,
                     &used) != 7 ||
         used != static_cast<int>(ls[i].size()) || ls[i][ls[i].find('.') + 4] != ' ')
@@ -321,6 +345,27 @@ TEST(ReplayExport, RawvfReadsBackAsTheGameWasPlayed) {
       }
     }
     EXPECT_EQ(play_events(v), won ? 0 : -1);
+    // The board events open each free cell once with its count, and the
+    // mine of a lost game; these games keep to the community's rules.
+    int covered = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int xx = 0; xx < 8; ++xx) covered += !d.mina[xx][y];
+    for (const rawvf_cell& cell : v.cells) {
+      EXPECT_FALSE(cell.nonstandard) << cell.what;
+      const int cx = cell.column - 1, cy = cell.row - 1;
+      ASSERT_TRUE(cx >= 0 && cy >= 0 && cx < 8 && cy < 8) << cell.what;
+      if (cell.what == "blast") EXPECT_TRUE(d.mina[cx][cy]);
+      if (cell.what.rfind("number", 0) != 0) continue;
+      int around = 0;
+      for (int j = -1; j <= 1; ++j)
+        for (int k = -1; k <= 1; ++k)
+          if (cx + k >= 0 && cy + j >= 0 && cx + k < 8 && cy + j < 8 && d.mina[cx + k][cy + j]) ++around;
+      EXPECT_EQ(cell.what, "number" + std::to_string(around));
+      --covered;
+    }
+    if (won) EXPECT_EQ(covered, 0);
+    EXPECT_EQ(std::count_if(v.cells.begin(), v.cells.end(), [](const rawvf_cell& c) { return c.what == "blast"; }),
+              won ? 0 : 1);
     EXPECT_EQ(v.header["Time"], std::to_string(last / 1000) + "." + std::string(3 - std::to_string(last % 1000).size(), '0') + std::to_string(last % 1000));
 
     beh info = game_command(b.dir, "--replay-info '" + file + "'");

@@ -54,19 +54,16 @@ void cekej(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 pid_t spustxvfb(std::string& display) { return testy::spustxvfb(display, SCREEN_W, SCREEN_H); }
 
-// The suite's X server: openbox manages its windows, so the minimum size and
-// full screen are a window manager's, as on a desktop.
-void spustx() {
-  xvfb = spustxvfb(displej);
-  if (xvfb < 0) displej.clear();
-  ASSERT_GT(xvfb, 0) << "Xvfb did not start";
+// openbox on the X server displej names, once it manages windows; -1 when
+// it did not start.
+pid_t spustopenbox() {
   // Without key bindings: Debian's default runs a screenshot tool on PrintScreen.
   const std::string rc = testy::novyadresar() + "/rc.xml";
   testy::zapis(rc,
                "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
                "<keyboard></keyboard></openbox_config>\n");
-  wm = fork();
-  if (wm == 0) {
+  const pid_t p = fork();
+  if (p == 0) {
     setenv("DISPLAY", displej.c_str(), 1);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1), dup2(null, 2);
@@ -75,8 +72,19 @@ void spustx() {
   }
   for (int i = 0; i < 100 && vystup("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos; ++i)
     cekej(50);
-  ASSERT_NE(vystup("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id"), std::string::npos)
-      << "openbox did not start";
+  if (vystup("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos) return p;
+  if (p > 0) kill(p, SIGTERM), waitpid(p, nullptr, 0);
+  return -1;
+}
+
+// The suite's X server: openbox manages its windows, so the minimum size and
+// full screen are a window manager's, as on a desktop.
+void spustx() {
+  xvfb = spustxvfb(displej);
+  if (xvfb < 0) displej.clear();
+  ASSERT_GT(xvfb, 0) << "Xvfb did not start";
+  wm = spustopenbox();
+  ASSERT_GT(wm, 0) << "openbox did not start";
 }
 
 struct hra {
@@ -208,6 +216,62 @@ TEST_F(WindowFeatures, BelowTheMinimumThePictureShrinksInsteadOfBeingCropped) {
   kill(x, SIGTERM);
   waitpid(x, nullptr, 0);
 }
+
+struct plocha {
+  const char* jak;
+  int w, h;   // the screen
+  int scale;  // the window's at the start
+};
+void PrintTo(const plocha& p, std::ostream* os) { *os << p.jak; }
+
+class Placement : public WindowFeatures, public ::testing::WithParamInterface<plocha> {};
+
+// The opening scale leaves room for openbox's frame on both axes: the window
+// with its title bar and edges lies on the screen, every column of it.
+TEST_P(Placement, TheWindowAndItsFrameFitTheScreen) {
+  const plocha p = GetParam();
+  std::string holy;
+  const pid_t x = testy::spustxvfb(holy, p.w, p.h);
+  ASSERT_GT(x, 0) << "Xvfb did not start";
+  const std::string spravce = displej;
+  displej = holy;
+  const pid_t o = spustopenbox();
+  EXPECT_GT(o, 0) << "openbox did not start";
+  if (o > 0) {
+    hra h = pripravhru();
+    spust(h);
+    EXPECT_FALSE(h.okno.empty()) << h.err();
+    if (!h.okno.empty()) {
+      EXPECT_EQ(velikost(h.okno), (rozmer{p.scale * 640, p.scale * 480}));
+      int left = -1, right = -1, top = -1, bottom = -1, wx = -1, wy = -1;
+      for (int i = 0; i < 40 && left < 0; ++i, cekej(50))
+        std::sscanf(vystup("xprop -id " + h.okno + " _NET_FRAME_EXTENTS").c_str(),
+                    "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom);
+      const std::string g = vystup("xdotool getwindowgeometry --shell " + h.okno);
+      std::sscanf(g.c_str() + std::min(g.size(), g.find("X=")), "X=%d", &wx);
+      std::sscanf(g.c_str() + std::min(g.size(), g.find("Y=")), "Y=%d", &wy);
+      const rozmer r = velikost(h.okno);
+      EXPECT_GT(left + right + top + bottom, 0) << "openbox gave the window no frame";
+      EXPECT_GE(wx - left, 0) << g;
+      EXPECT_GE(wy - top, 0) << g;
+      EXPECT_LE(wx + r.w + right, p.w) << g << " frame " << left << " " << right;
+      EXPECT_LE(wy + r.h + bottom, p.h) << g << " frame " << top << " " << bottom;
+      konec(h);
+      EXPECT_EQ(dockej(h), 0) << h.err();
+    }
+    kill(o, SIGTERM), waitpid(o, nullptr, 0);
+  }
+  displej = spravce;
+  kill(x, SIGTERM), waitpid(x, nullptr, 0);
+}
+
+// openbox's frame is 1 pixel at each side, a 20-pixel title bar and a
+// 5-pixel bottom edge.
+INSTANTIATE_TEST_SUITE_P(Screens, Placement,
+                         ::testing::Values(plocha{"twice_as_wide_as_the_picture", 1280, 1024, 1},
+                                           plocha{"room_for_the_frame_beside_2x", 1320, 1024, 2},
+                                           plocha{"no_room_for_the_title_bar_above_2x", 1400, 980, 1}),
+                         [](const auto& info) { return std::string(info.param.jak); });
 
 struct ulozenystav {
   const char* jak;
@@ -578,6 +642,35 @@ TEST_F(WindowFeatures, FailedSaveOnATerminalShowsNoBox) {
   EXPECT_TRUE(ukoncena);
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << h.out();
   EXPECT_NE(h.out().find(SAVE_FAILED), std::string::npos) << h.out();
+}
+
+// Started from a terminal, the farewell ends its line, so the shell's prompt
+// starts on a line of its own; into a file it stays as the original wrote it.
+TEST_F(WindowFeatures, OnATerminalTheFarewellEndsItsLine) {
+  hra h = pripravhru();
+  const std::string cmd = "cd '" + h.dir + "' && DISPLAY=" + displej + " XDG_CONFIG_HOME='" + h.config +
+                          "' script -qec '" + GAME_BINARY + "' /dev/null > '" + h.dir + ".out' 2>&1";
+  FILE* terminal = popen(cmd.c_str(), "w");
+  ASSERT_NE(terminal, nullptr);
+  const std::string okno = vystup("timeout " + std::to_string(WAIT_S) +
+                                  " xdotool search --sync --onlyvisible --name '^Pastolovina$' | head -n 1");
+  ASSERT_FALSE(okno.empty()) << h.out();
+  cekej(300);
+  klikni(okno, 300, 445);
+  const int status = pclose(terminal);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << h.out();
+  const std::string out = h.out(), end = "A to je vse pratele ...\r\n";
+  EXPECT_TRUE(out.size() >= end.size() && out.compare(out.size() - end.size(), end.size(), end) == 0) << out;
+
+  hra soubor = pripravhru();
+  spust(soubor);
+  ASSERT_FALSE(soubor.okno.empty()) << soubor.err();
+  konec(soubor);
+  EXPECT_EQ(dockej(soubor), 0) << soubor.err();
+  const std::string original = soubor.out(), farewell = "A to je vse pratele ...";
+  EXPECT_TRUE(original.size() >= farewell.size() &&
+              original.compare(original.size() - farewell.size(), farewell.size(), farewell) == 0)
+      << original;
 }
 
 }  // namespace

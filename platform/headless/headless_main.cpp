@@ -12,14 +12,36 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/recorder.h"
-#include "platform/replay_commands.h"
 #include "platform/replay.h"
+#include "platform/replay_commands.h"
 
 namespace {
 
 constexpr const char* USAGE =
     "usage: pastolovina-headless [--record] SCRIPT\n"
     "       pastolovina-headless --replay FILE [--shot OUT.png] [--apng OUT.png]\n";
+
+constexpr const char* HELP =
+    "Usage: pastolovina-headless [--record] SCRIPT\n"
+    "       pastolovina-headless --replay FILE [--shot OUT.png] [--apng OUT.png]\n"
+    "       pastolovina-headless --help\n"
+    "\n"
+    "Pastolovina, the whole program from start-up to exit in the current folder, with\n"
+    "the screen, mouse, keys and clocks taken from a script instead of a window.\n"
+    "\n"
+    "  SCRIPT         one line a step: move X Y, press B, release B (left, right or\n"
+    "                 middle), key C..., type TEXT, wait MS, shot FILE.png, close;\n"
+    "                 nomouse, nofont and time S before the first of them\n"
+    "  --record       keep each game as a replay in the folder replays, as the\n"
+    "                 window does\n"
+    "  --replay FILE  play a recorded game again, as fast as it goes\n"
+    "  --shot OUT.png the picture as the end dialog waits for its choice\n"
+    "  --apng OUT.png the whole game as an animated PNG\n"
+    "  --help         print this help and end\n"
+    "\n"
+    "A script that ends before the program does ends the run with status 3; a faulty\n"
+    "line, or a replay that is damaged or does not play as recorded, with status 2.\n"
+    "docs/headless.md describes the script language.\n";
 
 int run_script(const char* path, bool record) {
   std::ifstream in(path, std::ios::binary);
@@ -83,6 +105,10 @@ int run_replay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(HELP, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
   if (argc >= 3 && std::strcmp(argv[1], "--replay") == 0) {
     run.file = argv[2];
     for (int i = 3; i < argc; i += 2) {

@@ -55,6 +55,11 @@ constexpr const char* HELP =
     "current folder, as the original did. Every game is kept as a replay in the\n"
     "folder replays beside it: the newest 200, and each category's latest best time.\n"
     "\n"
+    "In a game the left button uncovers a cell (on a flag it does nothing) and the\n"
+    "right button flags a covered cell. A right click on a flag takes it away and\n"
+    "leaves a blue \"?\", an ordinary covered cell that the next right click flags\n"
+    "again.\n"
+    "\n"
     "In the window: Alt+Enter, Alt+keypad Enter or F11 toggles full screen; F12 or\n"
     "PrintScreen saves the picture as a PNG beside last.cfg; closing the window\n"
     "ends the game as the menu's \"Konec\" does, keeping the settings.\n";

@@ -138,6 +138,7 @@ bool button_change(const SDL_MouseButtonEvent& e) {
 }
 
 void window_event(const SDL_WindowEvent& e) {
+  sdl::place_window(SDL_GetWindowFromID(e.windowID));
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: platform::request_close(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:

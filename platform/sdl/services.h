@@ -110,6 +110,11 @@ struct window_plan {
 window_plan plan_window();
 // Called by open_window right after it made the window.
 void window_created(SDL_Window* window);
+// Called by open_window once the window is shown, and by the event handling
+// at each of its first window events until the window manager's frame is
+// known: a frame that does not fit on the desktop with the window makes it
+// the scale that fits and centres the whole on the desktop, once.
+void place_window(SDL_Window* window);
 // Called by the event handling when the window's size changed.
 void window_resized(SDL_Window* window);
 // Called by close_window before the window goes: writes the state when it changed.

@@ -123,6 +123,7 @@ bool open_window(std::string& reason) {
   prepare_display_watch();
   current.window = create_window();
   if (!current.window) return fail(reason);
+  place_window(current.window);
   watch_display(current.window);
   if (!current.renderer) scaled_open(current.window, SCREEN_W, SCREEN_H);
   damage();

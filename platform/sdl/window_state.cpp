@@ -25,7 +25,12 @@ namespace pastolovina::sdl {
 
 namespace {
 
-constexpr int DECORATION_ROOM = 40;  // title bar and frame the window manager adds
+// The frame the window manager adds round the window, which must fit on the
+// desktop too: a title bar and the frame's bottom edge, and its left and right
+// edges (openbox's are 1 pixel each, Windows' up to 8).
+constexpr int DECORATION_ROOM = 40;
+constexpr int FRAME_SIDES_ROOM = 16;
+constexpr int MAX_PLACING_TRIES = 64;  // window events to wait for the frame
 constexpr int MAX_SCALE = 16;
 constexpr std::size_t MAX_FILE = 4096;
 constexpr const char* FILE_NAME = "window.conf";
@@ -45,7 +50,7 @@ int scale_for(int w, int h) { return std::max(1, std::min(w / SCREEN_W, h / SCRE
 int largest_fitting_scale() {
   SDL_Rect room;
   if (SDL_GetDisplayUsableBounds(0, &room) != 0) return 1;
-  return scale_for(room.w, room.h - DECORATION_ROOM);
+  return scale_for(room.w - FRAME_SIDES_ROOM, room.h - DECORATION_ROOM);
 }
 
 // $XDG_CONFIG_HOME/pastolovina, or ~/.config/pastolovina (on Windows
@@ -173,6 +178,47 @@ window_plan plan_window() {
 }
 
 void window_created(SDL_Window* window) { SDL_SetWindowMinimumSize(window, SCREEN_W, SCREEN_H); }
+
+// Where a window of size w between frame edges a and b may stand on the room
+// [from, from + length): SDL reports and sets the client's position on some
+// window managers and the frame's on others (openbox), so the place chosen
+// keeps the frame on the desktop either way; centred when there is room.
+int place_on(int from, int length, int a, int w, int b, int now, bool& moved) {
+  const int lo = from + a, hi = from + length - a - w - b;
+  if (now >= lo && now <= hi) return now;
+  moved = true;
+  return hi >= lo ? lo + (hi - lo) / 2 : lo;
+}
+
+void place_window(SDL_Window* window) {
+  // The frame comes from the window manager some time after the window is
+  // shown (never without one): asked again at the window's first events.
+  static int tries = 0;
+  if (!window || tries > MAX_PLACING_TRIES || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  ++tries;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_Rect room;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || display < 0 ||
+      SDL_GetDisplayUsableBounds(display, &room) != 0)
+    return;  // no frame known (Wayland): the compositor places the window
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+  tries = MAX_PLACING_TRIES + 1;  // placed once, then the player's to move
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowPosition(window, &x, &y);
+  // The scale chosen before the frame was known: one that leaves room for it.
+  const int fits = scale_for(room.w - left - right, room.h - top - bottom);
+  if (w > fits * SCREEN_W || h > fits * SCREEN_H) {
+    windowed_scale = std::min(windowed_scale, fits);
+    w = windowed_scale * SCREEN_W, h = windowed_scale * SCREEN_H;
+    SDL_SetWindowSize(window, w, h);
+  }
+  bool moved = false;
+  x = place_on(room.x, room.w, left, w, right, x, moved);
+  y = place_on(room.y, room.h, top, h, bottom, y, moved);
+  if (moved) SDL_SetWindowPosition(window, x, y);
+}
 
 void window_resized(SDL_Window* window) {
   if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;

@@ -142,7 +142,8 @@ test('games played in the page replay to their end pictures, and a holder stays 
     await page.waitForFunction(sel => document.querySelector(sel)?.textContent, {timeout: 10000}, `${item} pre`);
     const info = await page.$eval(`${item} pre`, e => e.textContent);
     assert.match(info, /^board: 8 x 8\nmines: 10\nresult: won\n/);
-    assert.match(info, /\n3BV: \d+\nsolved 3BV: \d+\n3BV\/s: \d+\.\d{3}\nleft clicks: \d+\nright clicks: 0\n$/);
+    assert.match(info, /\nexact time: \d+\.\d{3}\n3BV: \d+\nsolved 3BV: \d+\n3BV\/s: \d+\.\d{3}\nleft clicks: \d+\nright clicks: 0\n/);
+    assert.match(info, /\nboth-button clicks: 0\nclicks: \d+\npresses beside the board: 0\n$/);
     assert.deepStrictEqual(dialogs, []);
 
     // Played again in the canvas: the title says so, and the end dialog comes back as
