@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* SETTINGS_FILE = "last.cfg";
 constexpr std::size_t LOG_MAX_BYTES = 256u << 20;  // far beyond a lifetime of games
-constexpr int FIELDS = 9;
+constexpr int FIELDS = 10;
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back
 // (H. Hinnant's algorithms), so that no time_t of 32 bits limits the years.
@@ -91,7 +91,7 @@ bool parse_line(const std::string& line, logged_game& g) {
   if (w.size() < FIELDS) return false;  // later fields, if any, are a later format's
   if (!parse_stamp(w[0], g.when)) return false;
   const std::size_t x = w[1].find('x');
-  std::int64_t width, height, mines, ms, bbbv, solved, left, right;
+  std::int64_t width, height, mines, ms, bbbv, solved, left, right, both;
   if (x == std::string::npos || !number(w[1].substr(0, x), REPLAY_MAX_WIDTH, width) ||
       !number(w[1].substr(x + 1), REPLAY_MAX_HEIGHT, height) || width < 1 || height < 1)
     return false;
@@ -106,12 +106,13 @@ bool parse_line(const std::string& line, logged_game& g) {
     return false;
   const std::int64_t big = 999'999'999'999;
   if (!number(w[4], big, ms) || !number(w[5], width * height, bbbv) || !number(w[6], bbbv, solved) ||
-      !number(w[7], big, left) || !number(w[8], big, right))
+      !number(w[7], big, left) || !number(w[8], big, right) || !number(w[9], big, both))
     return false;
   g.width = static_cast<int>(width), g.height = static_cast<int>(height), g.mines = static_cast<int>(mines);
   g.time_ms = ms, g.bbbv = static_cast<int>(bbbv), g.solved_bbbv = static_cast<int>(solved);
   g.left_clicks = static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
   g.right_clicks = static_cast<int>(std::min<std::int64_t>(right, INT32_MAX));
+  g.both_clicks = static_cast<int>(std::min<std::int64_t>(both, INT32_MAX));
   return true;
 }
 
@@ -147,7 +148,7 @@ category_figures figures(const std::vector<const logged_game*>& games) {
   return f;
 }
 
-std::string seconds_text(std::int64_t ms) {
+std::string time_text(std::int64_t ms) {
   if (ms < 0) return "-";
   char text[32];
   std::snprintf(text, sizeof text, "%" PRId64 ".%03d s", ms / 1000, static_cast<int>(ms % 1000));
@@ -174,7 +175,7 @@ std::vector<std::tuple<std::string, std::string, std::string>> rows(const catego
   return {both("games", [](const category_figures& f) { return std::to_string(f.games); }),
           both("wins", [](const category_figures& f) { return std::to_string(f.wins); }),
           both("win %", percent_text),
-          both("best time", [](const category_figures& f) { return seconds_text(f.best_ms); }),
+          both("best time", [](const category_figures& f) { return time_text(f.best_ms); }),
           both("best 3BV/s", [](const category_figures& f) { return rate_text(f.best_rate); }),
           both("median 3BV/s", [](const category_figures& f) { return rate_text(f.median_rate); }),
           both("current streak", [](const category_figures& f) { return std::to_string(f.current_streak); }),
@@ -204,7 +205,7 @@ std::string games_log_line(const logged_game& g) {
   return stamp(g.when) + " " + std::to_string(g.width) + "x" + std::to_string(g.height) + " " +
          std::to_string(g.mines) + " " + result_name(g.result) + " " + std::to_string(g.time_ms) + " " +
          std::to_string(g.bbbv) + " " + std::to_string(g.solved_bbbv) + " " + std::to_string(g.left_clicks) + " " +
-         std::to_string(g.right_clicks) + "\n";
+         std::to_string(g.right_clicks) + " " + std::to_string(g.both_clicks) + "\n";
 }
 
 logged_game logged_from(const replay& r) {
@@ -215,7 +216,7 @@ logged_game logged_from(const replay& r) {
   g.result = r.result;
   g.time_ms = s.end_ms;
   g.bbbv = s.bbbv, g.solved_bbbv = s.solved_bbbv;
-  g.left_clicks = s.left_clicks, g.right_clicks = s.right_clicks;
+  g.left_clicks = s.left_clicks, g.right_clicks = s.right_clicks, g.both_clicks = s.both_clicks;
   return g;
 }
 

@@ -21,11 +21,11 @@ struct logged_game {
   game_result result = game_result::abandoned;
   std::int64_t time_ms = 0;  // from the set-up to the game's end
   int bbbv = 0, solved_bbbv = 0;
-  int left_clicks = 0, right_clicks = 0;
+  int left_clicks = 0, right_clicks = 0, both_clicks = 0;  // on the board, as the community counts them
 };
 
 // The game's line, newline included:
-// "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4".
+// "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4 1".
 std::string games_log_line(const logged_game& g);
 // What the line of a recorded game holds, worked out from its replay.
 logged_game logged_from(const replay& r);

@@ -42,7 +42,7 @@ struct read_case {
   int games, damaged;
 };
 
-const std::string GOOD = "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4\n";
+const std::string GOOD = "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4 0\n";
 
 TEST(GamesLog, ReadsLenientlySkippingAndCountingDamagedLines) {
   const std::vector<read_case> cases = {
@@ -52,17 +52,17 @@ TEST(GamesLog, ReadsLenientlySkippingAndCountingDamagedLines) {
       {"a later format's extra fields", "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4 9 extra\n", 1, 0},
       {"cut short without its newline", GOOD + "2027-01-04T14:13:27Z 8x8 10 won 123", 1, 1},
       {"a whole line cut short of its newline", GOOD + GOOD.substr(0, GOOD.size() - 1), 1, 1},
-      {"too few fields", "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23\n" + GOOD, 1, 1},
-      {"no such result", "2027-01-04T14:13:27Z 8x8 10 draw 12345 17 17 23 4\n", 0, 1},
-      {"a month 13", "2027-13-04T14:13:27Z 8x8 10 won 12345 17 17 23 4\n", 0, 1},
-      {"a local time", "2027-01-04T14:13:27 8x8 10 won 12345 17 17 23 4\n", 0, 1},
-      {"a board too wide", "2027-01-04T14:13:27Z 41x8 10 won 12345 17 17 23 4\n", 0, 1},
-      {"more mines than cells", "2027-01-04T14:13:27Z 8x8 65 won 12345 17 17 23 4\n", 0, 1},
-      {"more solved than 3BV", "2027-01-04T14:13:27Z 8x8 10 won 12345 17 18 23 4\n", 0, 1},
-      {"a negative time", "2027-01-04T14:13:27Z 8x8 10 won -5 17 17 23 4\n", 0, 1},
-      {"a number too long", "2027-01-04T14:13:27Z 8x8 10 won 99999999999999999999999 17 17 23 4\n", 0, 1},
+      {"too few fields", "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4\n" + GOOD, 1, 1},
+      {"no such result", "2027-01-04T14:13:27Z 8x8 10 draw 12345 17 17 23 4 0\n", 0, 1},
+      {"a month 13", "2027-13-04T14:13:27Z 8x8 10 won 12345 17 17 23 4 0\n", 0, 1},
+      {"a local time", "2027-01-04T14:13:27 8x8 10 won 12345 17 17 23 4 0\n", 0, 1},
+      {"a board too wide", "2027-01-04T14:13:27Z 41x8 10 won 12345 17 17 23 4 0\n", 0, 1},
+      {"more mines than cells", "2027-01-04T14:13:27Z 8x8 65 won 12345 17 17 23 4 0\n", 0, 1},
+      {"more solved than 3BV", "2027-01-04T14:13:27Z 8x8 10 won 12345 17 18 23 4 0\n", 0, 1},
+      {"a negative time", "2027-01-04T14:13:27Z 8x8 10 won -5 17 17 23 4 0\n", 0, 1},
+      {"a number too long", "2027-01-04T14:13:27Z 8x8 10 won 99999999999999999999999 17 17 23 4 0\n", 0, 1},
       {"binary junk", std::string("\x01\xff\x00zz\n", 6) + GOOD, 1, 1},
-      {"carriage returns", "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4\r\n", 1, 0},
+      {"carriage returns", "2027-01-04T14:13:27Z 8x8 10 won 12345 17 17 23 4 0\r\n", 1, 0},
   };
   for (const read_case& c : cases) {
     int damaged = -1;
@@ -76,15 +76,16 @@ TEST(GamesLog, ALineReadsBackAsWrittenPast2038) {
   p::logged_game g;
   g.when = 4294967295;  // the last second a 32-bit seed read as unsigned gives: 2106-02-07T06:28:15Z
   g.width = 30, g.height = 16, g.mines = 99, g.result = p::game_result::lost;
-  g.time_ms = 987654, g.bbbv = 180, g.solved_bbbv = 12, g.left_clicks = 40, g.right_clicks = 7;
+  g.time_ms = 987654, g.bbbv = 180, g.solved_bbbv = 12, g.left_clicks = 40, g.right_clicks = 7, g.both_clicks = 3;
   const std::string line = p::games_log_line(g);
-  EXPECT_EQ(line, "2106-02-07T06:28:15Z 30x16 99 lost 987654 180 12 40 7\n");
+  EXPECT_EQ(line, "2106-02-07T06:28:15Z 30x16 99 lost 987654 180 12 40 7 3\n");
   int damaged = 0;
   const auto back = p::read_games_log(line, damaged);
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0].when, g.when);
   EXPECT_EQ(back[0].time_ms, g.time_ms);
   EXPECT_EQ(back[0].solved_bbbv, 12);
+  EXPECT_EQ(back[0].both_clicks, 3);
 }
 
 // ---- The statistics, worked out by hand.
@@ -99,15 +100,15 @@ std::string day(int d, const char* rest) {
 constexpr std::int64_t NOW = 1801396800;
 
 TEST(GamesLog, StatisticsOfEachCategoryAsWorkedOutByHand) {
-  const std::string log = day(1, "8x8 10 won 10000 20 20 5 0") +     // old: 2.000 3BV/s; outside the last 30 days
-                          day(2, "8x8 10 won 8000 12 12 5 0") +      // 1.500
-                          day(3, "8x8 10 lost 3000 15 4 3 0") +      //
-                          day(4, "8x8 10 won 7000 10 10 5 1") +      // 1.428 (1.42857 truncated)
-                          day(5, "8x8 10 won 9000 27 27 5 0") +      // 3.000
-                          day(6, "8x8 10 abandoned 500 15 0 0 0") +  //
-                          day(7, "8x8 10 won 6001 13 13 5 0") +      // 2.166 (2.16630 truncated)
-                          day(8, "30x16 99 lost 60000 150 30 20 5") + day(9, "20x10 30 won 30000 40 40 30 5") +
-                          day(9, "10x20 30 lost 1000 40 1 1 0");
+  const std::string log = day(1, "8x8 10 won 10000 20 20 5 0 0") +     // old: 2.000 3BV/s; outside the last 30 days
+                          day(2, "8x8 10 won 8000 12 12 5 0 0") +      // 1.500
+                          day(3, "8x8 10 lost 3000 15 4 3 0 0") +      //
+                          day(4, "8x8 10 won 7000 10 10 5 1 0") +      // 1.428 (1.42857 truncated)
+                          day(5, "8x8 10 won 9000 27 27 5 0 0") +      // 3.000
+                          day(6, "8x8 10 abandoned 500 15 0 0 0 0") +  //
+                          day(7, "8x8 10 won 6001 13 13 5 0 0") +      // 2.166 (2.16630 truncated)
+                          day(8, "30x16 99 lost 60000 150 30 20 5 0") + day(9, "20x10 30 won 30000 40 40 30 5 0") +
+                          day(9, "10x20 30 lost 1000 40 1 1 0 0");
   int damaged = 0;
   const auto games = p::read_games_log(log, damaged);
   ASSERT_EQ(games.size(), 10u);
@@ -147,7 +148,8 @@ TEST(GamesLog, StatisticsOfEachCategoryAsWorkedOutByHand) {
 TEST(GamesLog, StatsCommandPrintsTheTable) {
   const std::string dir = novyadresar();
   zapis(dir + "/games.log",
-        "2001-09-09T01:46:45Z 8x8 10 won 12345 10 10 5 0\nnot a game\n2001-09-09T01:50:00Z 8x8 10 lost 2000 9 3 2 1\n");
+        "2001-09-09T01:46:45Z 8x8 10 won 12345 10 10 5 0 0\nnot a game\n2001-09-09T01:50:00Z 8x8 10 lost 2000 9 3 2 1 "
+        "0\n");
   beh b = run(dir, GAME_BINARY, "--stats");
   ASSERT_EQ(b.status, 0) << b.err;
   EXPECT_EQ(b.out,

@@ -96,11 +96,10 @@ std::string nahrana_hra(const std::string& dir) {
   const testy::deska d = testy::rozlozeni(cas, 8, 8, 10);
   int fx = 0, fy = 0;
   d.najdi(-1, fx, fy);
-  testy::zapis(dir + "/script.txt", "time " + std::to_string(cas) + "\n" + testy::dohry() +
-                                        testy::klik(d.stredx(fx), d.stredy(fy)) + "wait 30000\n" +
-                                        testy::klik(testy::KONECX, testy::KONECY) + "wait 1000\n" +
-                                        testy::klik(testy::DOMENUX, testy::DIALOGY) +
-                                        testy::klik(testy::MENUKONECX, testy::MENUKONECY));
+  testy::zapis(dir + "/script.txt",
+               "time " + std::to_string(cas) + "\n" + testy::dohry() + testy::klik(d.stredx(fx), d.stredy(fy)) +
+                   "wait 30000\n" + testy::klik(testy::KONECX, testy::KONECY) + "wait 1000\n" +
+                   testy::klik(testy::DOMENUX, testy::DIALOGY) + testy::klik(testy::MENUKONECX, testy::MENUKONECY));
   testy::vystup("cd '" + dir + "' && '" HEADLESS_BINARY "' --record script.txt");
   return testy::vystup("ls '" + dir + "'/replays/*.replay | head -n 1");
 }
@@ -117,12 +116,9 @@ TEST(WindowTitle, AReplaySaysItsStateAsTheKeysChangeIt) {
     const char* keys;
     const char* title;
   } steps[] = {
-      {"key space", "Pastolovina (replay, paused)"},
-      {"type +", "Pastolovina (replay, paused, 2×)"},
-      {"type +", "Pastolovina (replay, paused, 4×)"},
-      {"key space", "Pastolovina (replay, 4×)"},
-      {"key minus minus", "Pastolovina (replay)"},
-      {"key minus minus minus minus", "Pastolovina (replay, ¼×)"},
+      {"key space", "Pastolovina (replay, paused)"},  {"type +", "Pastolovina (replay, paused, 2×)"},
+      {"type +", "Pastolovina (replay, paused, 4×)"}, {"key space", "Pastolovina (replay, 4×)"},
+      {"key minus minus", "Pastolovina (replay)"},    {"key minus minus minus minus", "Pastolovina (replay, ¼×)"},
   };
   for (const auto& s : steps) {
     x.xdotool("windowfocus --sync " + h.okno + " " + s.keys);

@@ -88,7 +88,7 @@ test('games ended in two tabs and a reload are all counted, as --stats counts th
     const lines = await stored(a, GAMES);
     assert.strictEqual(lines.length, 3, JSON.stringify(lines));
     assert.deepStrictEqual(lines.map(([, l]) => l.split(' ')[3]), ['won', 'lost', 'lost']);
-    for (const [, line] of lines) assert.match(line, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ 8x8 10 (won|lost) \d+ \d+ \d+ \d+ \d+\n$/);
+    for (const [, line] of lines) assert.match(line, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ 8x8 10 (won|lost) \d+ \d+ \d+ \d+ \d+ \d+\n$/);
 
     await a.click('#stats-button');
     await a.waitForSelector('#stats .stats-table');
@@ -138,7 +138,8 @@ test('a shared link holds the replay and plays in a fresh profile, changing noth
     await page.goto(server.url);
     await h.settle(page);
     await page.click('#replays-button');
-    await page.click(`#replays li[data-name="${game.name}"] button:nth-of-type(4)`);
+    await page.evaluate(name => [...document.querySelectorAll(`#replays li[data-name="${name}"] button`)]
+      .find(b => b.textContent === 'share').click(), game.name);
     await page.waitForSelector('#share-link');
     const shown = await page.$eval('#share-status', e => e.textContent);
     assert.match(shown, /^(The link is copied|Copy the link) \(\d+ characters\):/);
