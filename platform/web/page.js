@@ -30,6 +30,7 @@ Module.web = (function (web) {
     wait: web.wait,
     yieldNow: web.yieldNow,
     lockFile: web.lockFile,
+    lockStillCurrent: web.lockStillCurrent,
     unlockFile: web.unlockFile,
     damage: web.damage,
     changed(isGraphics, isVisible) { web.graphics = !!isGraphics, web.pointerVisible = !!isVisible; },
