@@ -20,9 +20,16 @@ EM_JS(int, web_lock_still_current, (int handle), { return Module.web.lockStillCu
 // Puts the written file into the browser's storage and lets the lock go; 0 when
 // the browser refused to keep it.
 EM_JS(int, web_unlock_file, (int handle, int written), { return Module.web.unlockFile(handle, written); });
+// Says why a silent save failed on the console and in the page's notice.
+EM_JS(void, web_save_failed, (const char* line), { Module.web.saveFailed(UTF8ToString(line)); });
 // clang-format on
 
 namespace pastolovina::platform {
+
+namespace {
+// Nothing in the picture says that a silent save failed: the page does, from the start.
+const bool watching = (watch_save_failures(web_save_failed), true);
+}  // namespace
 
 int lock_file(const std::string& path, lock_wait wait) {
   const bool patient = wait == lock_wait::patient;

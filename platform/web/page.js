@@ -32,6 +32,7 @@ Module.web = (function (web) {
     lockFile: web.lockFile,
     lockStillCurrent: web.lockStillCurrent,
     unlockFile: web.unlockFile,
+    saveFailed: web.saveFailed,
     damage: web.damage,
     changed(isGraphics, isVisible) { web.graphics = !!isGraphics, web.pointerVisible = !!isVisible; },
     present: web.present,

@@ -141,6 +141,11 @@
     } catch (e) { /* a file that is not there */ }
     return 0;
   }
+  // A silent save failed: said on the console and in the page's notice, outside the picture.
+  function saveFailed(line) {
+    console.error(line);
+    if (Module.onSaveFailed) Module.onSaveFailed(line);
+  }
   function unlockFile(handle, written) {
     const save = saves.get(handle);
     saves.delete(handle);
@@ -223,6 +228,6 @@
     if (!canStore()) refused(storage() ? 'a test write failed' : 'no storage');
   });
 
-  Object.assign(web, {lockFile, lockStillCurrent, unlockFile, settingsBytes, replaceSettings, restart,
+  Object.assign(web, {lockFile, lockStillCurrent, unlockFile, saveFailed, settingsBytes, replaceSettings, restart,
                       lockWaiting: () => lockWaiting});
 })(Module.webParts);
