@@ -4,8 +4,10 @@
 // replays' new files, folder listings and whole reads.
 #include "files.h"
 
-#include <bcrypt.h>
+// clang-format off
 #include <windows.h>
+#include <bcrypt.h>
+// clang-format on
 
 #include <algorithm>
 #include <cerrno>
