@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -220,6 +221,21 @@ logged_game logged_from(const replay& r) {
   return g;
 }
 
+namespace {
+// Lines that waited for another copy's lock, written with the next game's or,
+// at the latest, as the program ends, waiting then as the settings' last save does.
+std::string waiting;
+void write_waiting() {
+  if (waiting.empty()) return;
+  std::string error;
+  bool busy = false;
+  if (!append_line(GAMES_LOG, SETTINGS_FILE, waiting, error, busy, lock_wait::patient))
+    std::fprintf(stderr, "pastolovina: %s games are not written to %s: %s\n",
+                 std::to_string(std::count(waiting.begin(), waiting.end(), '\n')).c_str(), GAMES_LOG, error.c_str());
+  waiting.clear();
+}
+}  // namespace
+
 void log_game(const replay& r) {
   const std::string line = games_log_line(logged_from(r));
   if (log_line_hook) {
@@ -227,10 +243,21 @@ void log_game(const replay& r) {
     return;
   }
   std::string error;
-  if (!append_line(GAMES_LOG, SETTINGS_FILE, line, error)) {
-    std::fprintf(stderr, "pastolovina: the game is not written to %s: %s\n", GAMES_LOG, error.c_str());
-    std::fflush(stderr);
+  bool busy = false;
+  if (append_line(GAMES_LOG, SETTINGS_FILE, waiting + line, error, busy)) {
+    waiting.clear();
+    return;
   }
+  if (busy) {
+    static const bool at_exit = std::atexit(write_waiting) == 0;
+    (void)at_exit;
+    waiting += line;
+    std::fprintf(stderr, "pastolovina: the game waits for the next one to be written to %s: %s\n", GAMES_LOG,
+                 error.c_str());
+  } else {
+    std::fprintf(stderr, "pastolovina: the game is not written to %s: %s\n", GAMES_LOG, error.c_str());
+  }
+  std::fflush(stderr);
 }
 
 std::vector<logged_game> read_games_log(const std::string& text, int& damaged) {

@@ -2,10 +2,13 @@
 // The games log and the shared link: lines read leniently, statistics worked out by hand,
 // games of recorded runs logged (two copies at once, damaged and odd files), --stats and
 // --replay-link through the program, and the link's deflate read back by zlib.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -238,6 +241,25 @@ TEST(GamesLog, TwoCopiesAtOnceLoseNoLine) {
   int damaged = 0;
   const auto games = p::read_games_log(soubor(dir + "/games.log"), damaged);
   EXPECT_EQ(games.size(), 2u * COPIES * RUNS);
+  EXPECT_EQ(damaged, 0);
+}
+
+// A copy that holds the settings' lock keeps every line out of the log while
+// it holds it; the line that found it busy is written with the next game's.
+TEST(GamesLog, NoLineIsWrittenWhileAnotherCopyHoldsTheLock) {
+  const std::string dir = fresh_folder();
+  const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  std::thread game([&] { run(dir, HEADLESS_BINARY, "--record script.txt"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+  const bool written_meanwhile = std::filesystem::exists(dir + "/games.log") && soubor(dir + "/games.log") != "";
+  close(folder);
+  game.join();
+  EXPECT_FALSE(written_meanwhile);
+  int damaged = 0;
+  const auto games = p::read_games_log(soubor(dir + "/games.log"), damaged);
+  EXPECT_EQ(games.size(), 2u) << soubor(dir + "/run.err");
   EXPECT_EQ(damaged, 0);
 }
 

@@ -11,6 +11,7 @@
 
 #include "folders.h"
 #include "identity.h"
+#include "platform/files.h"
 #include "platform/games_log.h"
 #include "platform/replay_commands.h"
 #include "platform/replay_link.h"
@@ -147,6 +148,8 @@ int start(int argc, char** argv) {
     std::fprintf(stderr, "pastolovina: cannot start graphics: %s\n", reason.c_str());
     return CANNOT_START;
   }
+  // A silent save that fails is said at once: nothing in the window says it.
+  platform::watch_save_failures([](const char* line) { std::fprintf(stderr, "%s\n", line); });
   if (replay) {
     // A replay is a file of the current folder, or of wherever it was named from.
     if (const int status = prepare_replay(replay); status >= 0) return status;
