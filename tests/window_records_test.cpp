@@ -298,9 +298,14 @@ TEST_P(TwoWindows, KeepWhatEitherSaved) {
     ASSERT_TRUE(cas_hry(ulozeno, 134, od, chci.pokt)) << chci.pokt;
   }
   EXPECT_EQ(ulozeno, testy::cfg(chci));
-  // Beside last.cfg only the folder of the games' replays, holding replays alone.
-  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx replays"), "last.cfg") << "no temporary file is left behind";
+  // Beside last.cfg only the folder of the games' replays, holding replays alone,
+  // and the games log, a whole line for each of them.
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx -e replays -e games.log"), "last.cfg")
+      << "no temporary file is left behind";
   EXPECT_EQ(testy::vystup("ls -A '" + slozka + "/replays' 2>/dev/null | grep -vc '[.]replay$'"), "0");
+  EXPECT_EQ(testy::vystup("cat '" + slozka + "/games.log' 2>/dev/null | grep -cE " +
+                          "'^[0-9-]{10}T[0-9:]{8}Z [0-9]+x[0-9]+ [0-9]+ (won|lost|abandoned)( [0-9]+){6}$' || true"),
+            testy::vystup("ls '" + slozka + "/replays' 2>/dev/null | grep -c '[.]replay$' || true"));
   if (z_plochy) {
     EXPECT_EQ(testy::vystup("ls -A '" + dira + "' '" + dirb + "' | grep -c cfg"), "0");
   }
@@ -538,9 +543,8 @@ std::string nahrana_hra(const std::string& dir, int cekani_ms) {
   int fx = 0, fy = 0;
   d.najdi(-1, fx, fy);
   testy::zapis(dir + "/script.txt", "time " + std::to_string(cas) + "\n" + testy::dohry() +
-                                        testy::klik(d.stredx(fx), d.stredy(fy)) + "wait " +
-                                        std::to_string(cekani_ms) + "\n" +
-                                        testy::klik(testy::KONECX, testy::KONECY) + "shot end.png\nwait 3000\n" +
+                                        testy::klik(d.stredx(fx), d.stredy(fy)) + "wait " + std::to_string(cekani_ms) +
+                                        "\n" + testy::klik(testy::KONECX, testy::KONECY) + "shot end.png\nwait 3000\n" +
                                         testy::klik(testy::DOMENUX, testy::DIALOGY) +
                                         testy::klik(testy::MENUKONECX, testy::MENUKONECY));
   testy::vystup("cd '" + dir + "' && '" HEADLESS_BINARY "' --record script.txt");
