@@ -248,3 +248,63 @@ test('a replay file dropped on the page plays it', async () => {
     await server.close();
   }
 });
+
+test('on a phone "share" hands the link to the share sheet; the keyboard alone reaches "share" and the panel',
+     {skip: h.chromiumOnly('touch emulation')}, async () => {
+  const file = h.beginnerFile();
+  const {time} = h.beginnerLayout(file);
+  const game = recordedLoss(file, time);
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    // A phone on its side, its share sheet standing in for the system's.
+    const phone = await h.newPage(browser, 844, 390, 3);
+    await phone.setViewport({width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    await phone.evaluateOnNewDocument(() => {
+      window.__shared = [];
+      navigator.share = async data => { window.__shared.push(data); };
+    });
+    await phone.goto(server.url + 'nothing-here');
+    await phone.evaluate((key, text) => localStorage.setItem(key, text), REPLAYS + game.name, game.text);
+    await phone.goto(server.url);
+    await h.settle(phone);
+    await phone.tap('#replays-button');
+    const share = await phone.evaluateHandle(name => [...document.querySelectorAll(`#replays li[data-name="${name}"] button`)]
+      .find(b => b.textContent === 'share'), game.name);
+    await share.tap();
+    await phone.waitForFunction(() => window.__shared.length === 1, {timeout: 10000});
+    const sent = await phone.evaluate(() => window.__shared[0]);
+    assert.strictEqual(fromLink(sent.url), game.text);
+    assert.match(await phone.$eval('#share-status', e => e.textContent), /^The link is shared \(\d+ characters\):/);
+
+    // The keyboard alone: from the page's first control, Tab to the buttons, Enter to press them.
+    const page = await h.newPage(browser);
+    await page.goto(server.url);
+    await h.settle(page);
+    await page.focus('#download');
+    // The panels stand above the footer, so a player goes back to them (Shift+Tab).
+    const tabTo = async (test_, label, back = false) => {
+      for (let i = 0; i < 40; ++i) {
+        if (back) await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        if (back) await page.keyboard.up('Shift');
+        if (await page.evaluate(test_, label)) return true;
+      }
+      return false;
+    };
+    const focusedIs = label => document.activeElement && document.activeElement.textContent === label;
+    assert.ok(await tabTo(focusedIs, 'statistics'), 'no Tab reaches "statistics"');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('stats').hidden);
+    assert.ok(await tabTo(focusedIs, 'replays', true), 'no Tab reaches "replays"');
+    await page.keyboard.press('Enter');
+    assert.ok(await tabTo(focusedIs, 'share', true), 'no Tab reaches "share"');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#share-link');
+    assert.strictEqual(fromLink(await page.$eval('#share-link', e => e.value)), game.text);
+    assert.deepStrictEqual([...(phone.errors || []), ...(page.errors || [])], []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
