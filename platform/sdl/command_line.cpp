@@ -62,8 +62,10 @@ constexpr const char* HELP =
     "again.\n"
     "\n"
     "In the window: Alt+Enter, Alt+keypad Enter or F11 toggles full screen; F12 or\n"
-    "PrintScreen saves the picture as a PNG beside last.cfg; closing the window\n"
-    "ends the game as the menu's \"Konec\" does, keeping the settings.\n";
+    "PrintScreen saves the picture as a PNG beside last.cfg, and the title says\n"
+    "where; a replay file dropped on the window plays in a window of its own;\n"
+    "closing the window ends the game as the menu's \"Konec\" does, keeping the\n"
+    "settings.\n";
 
 using platform::printable;
 
@@ -129,7 +131,7 @@ int start(int argc, char** argv) {
     }
   }
   if (help) {
-    char text[2048];
+    char text[4096];
     std::snprintf(text, sizeof text, HELP, DATA_FOLDER_HELP);
     return say(text);
   }
