@@ -42,7 +42,7 @@ set(WEB_EXPORTS _main _web_settings_image _web_save_settings _web_stored_buffer 
   _web_games_stats)
 list(JOIN WEB_EXPORTS "," WEB_EXPORTS_LIST)
 # The page's scripts linked in front of the program, in this order: the picture's fit and
-# zoom, the page's parts (page_parts.js lists them), and the replays.
+# zoom, the page's parts (page_parts.js lists them), the replays, the statistics and the shared links.
 set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js
   page_sleep.js page_storage.js page.js replays.js stats.js share.js)
 list(TRANSFORM WEB_PRE_JS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
