@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -20,6 +22,7 @@
 #include <zlib.h>
 
 #include "game_skript.h"
+#include "platform/files.h"
 #include "platform/games_log.h"
 #include "platform/replay.h"
 #include "platform/replay_link.h"
@@ -261,6 +264,31 @@ TEST(GamesLog, NoLineIsWrittenWhileAnotherCopyHoldsTheLock) {
   const auto games = p::read_games_log(soubor(dir + "/games.log"), damaged);
   EXPECT_EQ(games.size(), 2u) << soubor(dir + "/run.err");
   EXPECT_EQ(damaged, 0);
+}
+
+// A disk that refuses the write or its sync (full, failing) leaves the log as
+// it was: the line is taken back whole, never left half written.
+TEST(GamesLog, AnAppendThatFailsLeavesTheLogAsItWas) {
+  const std::string dir = novyadresar();
+  const std::string log = dir + "/games.log";
+  const std::string settings = dir + "/last.cfg";
+  zapis(log, GOOD);
+  for (const char* call : {"write", "fsync"}) {
+    static const char* failing = nullptr;
+    failing = call;
+    p::file_fault = [](const char* c) { return std::string(c) == failing ? ENOSPC : 0; };
+    std::string error;
+    bool busy = true;
+    EXPECT_FALSE(p::append_line(log.c_str(), settings.c_str(), GOOD, error, busy)) << call;
+    p::file_fault = nullptr;
+    EXPECT_FALSE(busy) << call;
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << call << ": " << error;
+    EXPECT_EQ(soubor(log), GOOD) << call;
+  }
+  std::string error;
+  bool busy = false;
+  EXPECT_TRUE(p::append_line(log.c_str(), settings.c_str(), GOOD, error, busy)) << error;
+  EXPECT_EQ(soubor(log), GOOD + GOOD);
 }
 
 TEST(GamesLog, AnOddLogNeverStopsTheGame) {
