@@ -308,3 +308,46 @@ test('on a phone "share" hands the link to the share sheet; the keyboard alone r
     await server.close();
   }
 });
+
+test('a browser that refuses to store the games log lets the game go on', async () => {
+  const file = h.beginnerFile();
+  const {time} = h.beginnerLayout(file);
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const page = await h.newPage(browser);
+    const warnings = [];
+    page.on('console', m => { if (m.type() === 'warn' || m.type() === 'warning') warnings.push(m.text()); });
+    await page.evaluateOnNewDocument(prefix => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (String(key).startsWith(prefix)) throw new DOMException('full', 'QuotaExceededError');
+        return setItem.call(this, key, value);
+      };
+    }, GAMES);
+    await page.goto(server.url + 'nothing-here');
+    await page.evaluate((key, b64) => localStorage.setItem(key, b64), KEY, file.toString('base64'));
+    await page.goto(`${server.url}?time=${time}`);
+    await h.settle(page);
+    const away = async () => {
+      const [left, top] = await page.$eval('#screen', c => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
+      await page.mouse.move(left + 620, top + 10);
+      await h.settle(page, 150);
+      return h.canvasColours(page);
+    };
+    const menu = await away();
+    for (let round = 0; round < 2; ++round) {
+      await clickAt(page, 300, 45);
+      await clickAt(page, 270, 290);
+      await clickAt(page, ...cell(0, 0));
+      await clickAt(page, ...DO_MENU);
+    }
+    assert.strictEqual(h.differences(await away(), menu).count, 0, 'not back at the menu');
+    assert.strictEqual(warnings.filter(w => w.includes('refused the games log')).length, 1, warnings.join('\n'));
+    assert.deepStrictEqual(await stored(page, GAMES), []);
+    assert.deepStrictEqual(page.errors || [], []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
