@@ -105,6 +105,83 @@ async function latency(browser, url, bare) {
 // The site's program file of the extension, named by its contents (pastolovina.HASH.js).
 const program = ext => fs.readdirSync(h.SITE).find(f => new RegExp(`^pastolovina\\.[0-9a-f]{16}\\.${ext}$`).test(f));
 
+// ---- The size of a shared link.
+
+// A pointer that wanders as a player's does, at 50 reads a second (the runner's move
+// lines take 20 ms each), from (x, y) to (tx, ty).
+function wander(x, y, tx, ty) {
+  const steps = Math.max(1, Math.round(Math.hypot(tx - x, ty - y) / 6));
+  let out = '';
+  for (let i = 1; i <= steps; ++i)
+    out += `move ${Math.round(x + (tx - x) * i / steps)} ${Math.round(y + (ty - y) * i / steps)}\n`;
+  return out;
+}
+const press = 'press left\nrelease left\n';
+// Typical games recorded by the runner: a beginner game won cell by cell, and games on the
+// bigger boards given up after a long look around (the pointer's moves make most of a replay).
+function typicalGames() {
+  const beginner = h.beginnerFile();
+  const {time, mines} = h.beginnerLayout(beginner);
+  const board = (file, w, hh, m) => { const f = Buffer.from(file); f.writeInt16LE(w, 36); f.writeInt16LE(hh, 38); f.writeInt16LE(m, 40); return f; };
+  const start = `time ${time}\nmove 300 45\n${press}move 270 290\n${press}`;
+  const end = `wait 1000\nmove 375 65\n${press}move 300 445\n${press}`;
+  const cellAt = (w, hh, i, j) => [(640 - 15 * w) / 2 + 15 * i + 7, (480 - 15 * hh) / 2 + 15 * j + 7];
+  let won = start, x = 270, y = 290;
+  for (let j = 0; j < 8; ++j)
+    for (let i = 0; i < 8; ++i) {
+      if (mines.some(([a, b]) => a === i && b === j)) continue;
+      const [tx, ty] = cellAt(8, 8, i, j);
+      won += wander(x, y, tx, ty) + press;
+      x = tx, y = ty;
+    }
+  const looked = (w, hh, seconds) => {
+    let s = start, px = 270, py = 290, t = 0, k = 0;
+    while (t < seconds * 1000) {
+      const [tx, ty] = cellAt(w, hh, (k * 7) % w, (k * 3) % hh);
+      const p = wander(px, py, tx, ty);
+      s += p;
+      t += 20 * p.split('\n').length;
+      px = tx, py = ty, ++k;
+    }
+    return s + wander(px, py, 605, 460) + press + end;
+  };
+  return [
+    ['beginner, won cell by cell', beginner, won + 'wait 500\ntype A\nkey 13\n' + end],
+    ['intermediate, given up after 60 s', board(beginner, 16, 16, 40), looked(16, 16, 60)],
+    ['expert, given up after 180 s', board(beginner, 30, 16, 99), looked(30, 16, 180)],
+  ].map(([name, file, script]) => {
+    const dir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'pastolovina-link-'));
+    fs.writeFileSync(path.join(dir, 'last.cfg'), file);
+    fs.writeFileSync(path.join(dir, 'script.txt'), script);
+    require('node:child_process').execFileSync(h.HEADLESS, ['--record', 'script.txt'], {cwd: dir, stdio: 'ignore'});
+    const replays = fs.readdirSync(path.join(dir, 'replays')).sort();
+    const file_ = path.join(dir, 'replays', replays[0]);
+    return {name, file: file_, text: fs.readFileSync(file_, 'utf8')};
+  });
+}
+
+async function linkSizes(browser, url) {
+  const page = await h.newPage(browser);
+  await page.goto(url);
+  const game = process.env.PASTOLOVINA_GAME || path.join(h.ROOT, 'build', 'pastolovina');
+  for (const g of typicalGames()) {
+    // Packed as the page's "share" packs it.
+    const inPage = await page.evaluate(async text => {
+      const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+      const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+      return Math.ceil(bytes.length * 4 / 3) + location.href.split('#')[0].length + '#replay='.length;
+    }, g.text);
+    let desktop = NaN;
+    try {
+      desktop = require('node:child_process').execFileSync(game, ['--replay-link', g.file, url], {encoding: 'utf8'}).trim().length;
+    } catch (e) { /* no desktop build */ }
+    console.log(`shared link of a game, ${g.name}: replay ${fmt(g.text.length / 1024)} KB, link ${inPage} ` +
+                `characters from the page, ${desktop} from --replay-link (goal: a beginner game well under ` +
+                `8000, which every browser and chat keeps whole)`);
+  }
+  await page.close();
+}
+
 async function main() {
   const bareDir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'pastolovina-bare-'));
   fs.writeFileSync(path.join(bareDir, 'index.html'), BARE);
@@ -136,6 +213,7 @@ async function main() {
                   `${p.presents} presents (goal ${goal}); bare canvas page ${fmt(100 * b.share, 2)} %, ` +
                   `${b.presents} presents`);
     }
+    await linkSizes(browser, url);
     const p = await latency(browser, url, false), b = await latency(browser, bareUrl, true);
     console.log(`input event (its timeStamp) to the putImageData that shows it: median ${fmt(p.median)} ms, ` +
                 `99th percentile ${fmt(p.p99)} ms over ${p.count} changes, one frame ${fmt(p.frame)} ms; ` +

@@ -26,7 +26,8 @@ generate_fonts(${GEN} FONT8X8 ${HOST_TOOLS}/make_font8x8 STROKED ${HOST_TOOLS}/m
   TEXTFONT ${HOST_TOOLS}/make_textfont)
 
 set(WEB_SOURCES ${DRIVER_SOURCES}
-  platform/web/clocks.cpp platform/web/console.cpp platform/web/file_lock.cpp platform/web/input.cpp
+  platform/web/clocks.cpp platform/web/console.cpp platform/web/file_lock.cpp platform/web/games_log.cpp
+  platform/web/input.cpp
   platform/web/main.cpp platform/web/page.cpp platform/web/replay.cpp)
 add_executable(pastolovina-web ${PROGRAM_SOURCES} ${WEB_SOURCES}
   ${GEN}/font8x8_data.cpp ${GEN}/font8x16_data.cpp ${GEN}/stroked_data.cpp)
@@ -37,12 +38,13 @@ target_compile_options(pastolovina-web PRIVATE -Os)
 # The page's sleeps and the save lock are the calls that may unwind; the page
 # calls the exports from its own events.
 set(WEB_EXPORTS _main _web_settings_image _web_save_settings _web_stored_buffer _web_stored_elsewhere
-  _web_entry_under_way _web_end_entry _web_replay_info)
+  _web_entry_under_way _web_end_entry _web_replay_info
+  _web_games_stats)
 list(JOIN WEB_EXPORTS "," WEB_EXPORTS_LIST)
 # The page's scripts linked in front of the program, in this order: the picture's fit and
-# zoom, the page's parts (page_parts.js lists them), and the replays.
+# zoom, the page's parts (page_parts.js lists them), the replays, the statistics and the shared links.
 set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js
-  page_sleep.js page_keys.js page_storage.js page.js replays.js)
+  page_sleep.js page_keys.js page_storage.js page.js replays.js stats.js share.js)
 list(TRANSFORM WEB_PRE_JS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
 set(WEB_LINK_FLAGS -Os -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1
   -sASYNCIFY_IMPORTS=web_wait,web_yield,web_lock_file

@@ -48,7 +48,7 @@ set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console_windows.cpp
   platform/sdl/display_loss_windows.cpp platform/sdl/events.cpp platform/sdl/folders_windows.cpp
   platform/sdl/main_windows.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp platform/sdl/replay_window.cpp
-  platform/sdl/screenshot.cpp
+  platform/sdl/screenshot.cpp platform/sdl/title.cpp platform/sdl/copy_windows.cpp platform/sdl/drop.cpp
   platform/sdl/pointer.cpp platform/sdl/present.cpp platform/sdl/video_start.cpp
   platform/sdl/wakeups_windows.cpp platform/sdl/window.cpp platform/sdl/window_state.cpp platform/sdl/x11_scaled.cpp
   platform/picture/png_picture.cpp

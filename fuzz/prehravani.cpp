@@ -2,14 +2,18 @@
 // libFuzzer target: any bytes at all as a replay file are refused or read whole; what is read
 // writes back to the same text, and its statistics and RAWVF export come out without fault;
 // neither they nor a refusal's reason hold a byte a terminal acts on but their line ends.
+// The same bytes as a games log: each line is a game or counted as damaged, and each game
+// read writes back to a line that reads as the same game.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/process/printable.h"
+#include "platform/replay/games_log.h"
 #include "platform/replay/rawvf.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_stats.h"
@@ -39,6 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pastolovina::platform;
   static replay r, znovu;
   std::string duvod;
+  const std::string log(reinterpret_cast<const char*>(data), size);
+  int damaged = 0;
+  const std::vector<logged_game> games = read_games_log(log, damaged);
+  if (damaged < 0 || games.size() + damaged > size) chyba(size, "a games log of more lines than it has");
+  for (const logged_game& g : games) {
+    int again = 0;
+    const std::vector<logged_game> back = read_games_log(games_log_line(g), again);
+    if (back.size() != 1 || again != 0 || games_log_line(back[0]) != games_log_line(g))
+      chyba(size, "a game of the log writes back otherwise");
+    if (g.solved_bbbv > g.bbbv || g.mines > g.width * g.height) chyba(size, "a game of the log out of range");
+  }
+  if (stats_text(games_stats(games, 0), static_cast<int>(games.size()), damaged).empty()) chyba(size, "no table");
   if (!read_replay(reinterpret_cast<const char*>(data), size, r, duvod)) {
     if (duvod.empty() || duvod.find('\n') != std::string::npos) chyba(size, "a refusal without one line of reason");
     if (ridici(duvod)) chyba(size, "a control byte in the reason");

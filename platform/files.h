@@ -20,14 +20,25 @@ namespace pastolovina::platform {
 // permission); data and length are then unspecified.
 bool read_file(const char* name, unsigned char* data, std::size_t capacity, std::size_t& length);
 
+// How long a save waits for another copy's lock (file_lock.h).
+enum class lock_wait {
+  brief,    // a silent save: a few seconds; then it fails, and its changes wait in memory for the next save
+  patient,  // the orderly exit's save: up to a minute, unless the process is asked to stop
+};
+
 // Called by the settings saver each time the settings become final and at the
 // orderly exit: a read, a merge and a write that no other copy of the program
-// can come between. Takes the lock every copy takes for this file (waiting
-// for another copy's save, a few seconds at most, then going on without it),
-// reads what the file holds now as read_file does (now is null when it is not
-// a regular file or cannot be read; now_length is how many bytes it gave),
-// lets merge turn the length bytes of data into what is to be written, writes
-// them, and lets the lock go. The write makes the file `name` hold exactly
+// can come between. Takes the lock every copy takes for this file and never
+// writes without it: while another copy holds it, waits as `wait` says, then
+// fails with nothing written (a file system that has no locks at all is
+// written all the same). Reads what the file holds now as read_file does (now
+// is null when it is not a regular file or cannot be read; now_length is how
+// many bytes it gave), lets merge turn the length bytes of data into what is
+// to be written, writes them, and lets the lock go. Right before the new
+// bytes take the old ones' place, the file is read once more: when it no
+// longer gives what the merge was made from (a writer that took no lock came
+// between), the merge is made again from this copy's own bytes and what the
+// file holds now. The write makes the file `name` hold exactly
 // these bytes and keeps it what it is:
 // - a regular file with one link, owned by the user, in a folder the user
 //   may write (or no file yet) is replaced through a temporary file in the
@@ -43,9 +54,16 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
 // A file the user may not write is left alone. True once the new bytes are
 // in place (a failed sync of the folder after the rename does not undo
 // that) and, in the page, also in the browser's storage; false, with
-// nothing left behind, when any step before failed.
+// nothing left behind, when any step before failed. A brief save that fails
+// tells the watcher of watch_save_failures why, in one line.
 using merge_fn = void (*)(const unsigned char* now, std::size_t now_length, unsigned char* data);
-bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge);
+bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge,
+                 lock_wait wait = lock_wait::brief);
+
+// Called by the window and the page at start-up: told is called with one line
+// (no line end) each time a brief save fails, at that moment, since nothing
+// on the screen says it. The exit's save says it on its text screen instead.
+void watch_save_failures(void (*told)(const char* line));
 
 // Called by a replaying back end before the program runs: from then on
 // update_file touches no file and returns false, so a replay runs on the
@@ -72,6 +90,17 @@ bool remove_file(const char* name);
 // bytes; a FIFO, a device or a folder is refused without waiting. False with
 // the reason in error.
 bool read_whole_file(const char* name, std::string& data, std::size_t max, std::string& error);
+
+// ---- The games log (games_log.cpp). Appends the line to the file name
+// (made on first use, its links followed) while holding the lock the saves
+// of lock_name take, so the appends and saves of two copies never meet. A
+// file that does not end in a newline (a copy stopped in the middle of its
+// append) gets one first, so the new line stays whole; a line that cannot be
+// written whole is taken back. Anything but a regular file is refused
+// without waiting. False with the reason in error; busy is true when another
+// copy held the lock for the whole wait and nothing was written.
+bool append_line(const char* name, const char* lock_name, const std::string& line, std::string& error, bool& busy,
+                 lock_wait wait = lock_wait::brief);
 
 // Set by the tests alone: called with a call's name before each file call
 // of update_file's write and lock; a non-zero result stands for that call

@@ -158,10 +158,10 @@ void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKAC
   rozbal(moje, DELKACFG);
 }
 
-bool uloz() {
+bool uloz(platform::lock_wait cekani) {
   unsigned char data[DELKACFG];
   zabal(data);
-  if (!platform::update_file(JMENO, data, DELKACFG, sluc)) return false;
+  if (!platform::update_file(JMENO, data, DELKACFG, sluc, cekani)) return false;
   rozbal(data, DELKACFG);
   std::memcpy(zaklad, data, DELKACFG);
   mazaklad = true;
@@ -180,6 +180,8 @@ void prevezmi(const unsigned char* ted, std::size_t delka) {
 
 // Changed from the original: When the settings are saved. Not only at the
 // exit: each change that becomes final is saved at once, when there is one.
+// One that fails (another copy saving, say) leaves the changes unsaved, so
+// the next call, or the exit, saves them.
 void ulozzmeny() {
   unsigned char data[DELKACFG];
   zabal(data);
@@ -207,7 +209,8 @@ void load() {
 
 void save() {
   print("Saving ...");
-  if (!uloz()) {
+  // The exit waits for another copy's save as long as it must.
+  if (!uloz(platform::lock_wait::patient)) {
     print("Nelze zapisovat na disk, informace se neukladaji ...");
     // Changed from the original: A failed save ends with status 1. The
     // settings are lost: the process says so to whoever started it.

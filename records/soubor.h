@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/files.h"
+
 namespace pastolovina {
 
 void load();       // read at start-up in text mode
@@ -54,5 +56,6 @@ void sluc(const unsigned char* ted, std::size_t delka, unsigned char data[DELKAC
 void prevezmi(const unsigned char* ted, std::size_t delka);
 // The merged save: on success the settings become what was written, other
 // copies' changes included. False, with the settings unchanged, on failure.
-bool uloz();
+// A silent save waits briefly for another copy's, the exit's patiently.
+bool uloz(platform::lock_wait cekani = platform::lock_wait::brief);
 }  // namespace pastolovina

@@ -47,7 +47,7 @@ std::string vyhra(const nastaveni& n, const std::string& jmeno, int pomalu = 0) 
 // One copy started in the background in dir, its script and output in a folder of their own.
 struct kopie {
   pid_t pid;
-  std::string out;
+  std::string out, err;
 };
 
 kopie pozadi(const std::string& dir, const std::string& script, const std::vector<std::string>& pred = {}) {
@@ -59,6 +59,8 @@ kopie pozadi(const std::string& dir, const std::string& script, const std::vecto
     if (chdir(dir.c_str()) != 0) _exit(97);
     const int out = open((vedle + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
+    const int err = open((vedle + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
     std::vector<const char*> argv;
     for (const std::string& a : pred) argv.push_back(a.c_str());
     argv.push_back(HEADLESS_BINARY);
@@ -69,7 +71,7 @@ kopie pozadi(const std::string& dir, const std::string& script, const std::vecto
     execvp(argv[0], const_cast<char* const*>(argv.data()));
     _exit(98);
   }
-  return {pid, vedle + "/stdout.txt"};
+  return {pid, vedle + "/stdout.txt", vedle + "/stderr.txt"};
 }
 
 std::string cti(const std::string& path) {
@@ -227,4 +229,44 @@ TEST(TwoCopies, AFullDiskKeepsTheRecordWrittenInPlace) {
   EXPECT_EQ(zbyva, std::set<std::string>{"last.cfg"});
   umount(dir.c_str());
   std::filesystem::remove_all(dir);
+}
+
+TEST(TwoCopies, TheExitWaitsForAnotherCopysSaveAndGivesUpOnlyAfterItsTimeOrWhenStopped) {
+  const std::string CEKA = "pastolovina: another copy of the game is saving; waiting for it to finish ...\n";
+  const std::string NEULOZENO = "Loading ...\fSaving ...Nelze zapisovat na disk, informace se neukladaji ...";
+  enum class jak { pusti, drzi, zastavi };
+  const struct {
+    const char* pripad;
+    jak co;
+    const char* sekund;  // PASTOLOVINA_LOCK_WAIT_SECONDS
+    int status;
+    std::string out, err;
+  } pripady[] = {
+      {"the other copy ends its save", jak::pusti, "60", 0, "Loading ...\fSaving ...\fA to je vse pratele ...", CEKA},
+      {"the other copy holds the lock too long", jak::drzi, "1", 1, NEULOZENO,
+       CEKA + "pastolovina: another copy of the game kept its save under way for 1 s; nothing was written\n"},
+      {"asked to stop while it waits", jak::zastavi, "60", 1, NEULOZENO,
+       CEKA + "pastolovina: asked to stop while another copy of the game was saving; nothing was written\n"},
+  };
+  const nastaveni n8 = deska8();
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.pripad);
+    const std::string dir = novyadresar();
+    zapis(dir + "/last.cfg", cfg(n8));
+    // The other copy, stopped in the middle of its save, as far as the lock goes.
+    const int zamek = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(zamek, 0);
+    ASSERT_EQ(flock(zamek, LOCK_EX), 0);
+    const kopie k = pozadi(dir, KONEC, {"env", std::string("PASTOLOVINA_LOCK_WAIT_SECONDS=") + p.sekund});
+    ASSERT_TRUE(dokud([&] { return ceka(k.pid); }));
+    if (p.co == jak::pusti) close(zamek);
+    if (p.co == jak::zastavi) kill(k.pid, SIGTERM);
+    EXPECT_EQ(dockej(k.pid, 30), p.status);
+    if (p.co != jak::pusti) close(zamek);
+    EXPECT_EQ(cti(k.out), p.out);
+    EXPECT_EQ(cti(k.err), p.err);
+    EXPECT_EQ(soubor(dir + "/last.cfg"), cfg(n8));
+    EXPECT_EQ(soubory(dir), std::set<std::string>{"last.cfg"});
+    std::filesystem::remove_all(dir);
+  }
 }

@@ -104,10 +104,13 @@ TEST_P(CommandLine, AnswersWithoutAWindowAndWritesNothing) {
   EXPECT_EQ(v.status, p.status) << v.err;
   if (p.out == "*") {
     EXPECT_EQ(v.out.rfind("Usage: pastolovina [--user-folder]\n", 0), 0u) << v.out;
-    for (const char* word : {"--user-folder", "--help", "--version", "last.cfg", "$XDG_DATA_HOME/pastolovina",
-                             "~/.local/share/pastolovina", "current folder", "Alt+Enter", "F11", "F12",
-                             "leaves a blue \"?\""})
+    for (const char* word :
+         {"--user-folder", "--help", "--version", "last.cfg", "$XDG_DATA_HOME/pastolovina",
+          "~/.local/share/pastolovina", "current folder", "Alt+Enter", "F11", "F12", "leaves a blue \"?\"", "--stats",
+          "--replay-link FILE [BASE-URL]", "dropped on the window"})
       EXPECT_NE(v.out.find(word), std::string::npos) << word;
+    // Whole, up to its last line.
+    EXPECT_EQ(v.out.substr(v.out.size() - 10), "settings.\n") << v.out;
   } else {
     EXPECT_EQ(v.out, p.out);
   }

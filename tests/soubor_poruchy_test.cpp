@@ -219,6 +219,12 @@ TEST_F(SettingsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
     const std::size_t hotovo = d != druh::sodkazem ? kde(volani, "rename") : kde(volani, "write");
     const std::size_t docasny = kde(volani, "open temporary");
     ASSERT_LT(hotovo, volani.size());
+    // The look at the file right before the write: a call of it that fails
+    // counts as another writer's change, and the save merges again.
+    const std::size_t kontrola = kde(volani, "check");
+    std::size_t pokontrole = kontrola;
+    while (pokontrole < volani.size() && volani[pokontrole] != "rename" && volani[pokontrole] != "open") ++pokontrole;
+    ASSERT_LT(pokontrole, volani.size());
     if (d == druh::skupina) {
       ASSERT_LT(kde(volani, "fchown temporary"), volani.size());
     }
@@ -229,8 +235,9 @@ TEST_F(SettingsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
       // failing, they leave the file to be written in place.
       const bool volba = v == "stat folder" || v == "access folder" || v == "fchown temporary";
       // A failing removal of an old leftover does not touch this save, nor
-      // does a lock that cannot be had: the save goes on without it.
+      // does a lock that no system call gives: the save goes on checked.
       const bool uklid = v == "opendir" || v == "unlink leftover" || v == "open lock" || v == "flock";
+      const bool sloucenoznovu = kontrola <= i && i < pokontrole;
       const bool ulozeno = i > hotovo && d != druh::sodkazem;
       // The temporary file refused for want of space: the old file takes the bytes in place.
       const bool namiste = docasny <= i && i < hotovo && d != druh::sodkazem;
@@ -256,7 +263,7 @@ TEST_F(SettingsSave, AFaultAtAnyFileCallLeavesTheOldFileOrTheNewOneWhole) {
             auto dalsi = uloz(dir, {});
             EXPECT_EQ(dalsi.status, 10);
             EXPECT_EQ(cfg(), nove);
-          } else if (ulozeno || volba || uklid || (namiste && chyba != EIO)) {
+          } else if (ulozeno || volba || uklid || sloucenoznovu || (namiste && chyba != EIO)) {
             EXPECT_EQ(k.status, 10);
             EXPECT_EQ(k.out, "Saving ...\f");
             EXPECT_EQ(cfg(), nove);

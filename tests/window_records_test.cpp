@@ -285,10 +285,14 @@ TEST_P(TwoWindows, KeepWhatEitherSaved) {
     ASSERT_TRUE(cas_hry(ulozeno, 134, od, chci.pokt)) << chci.pokt;
   }
   EXPECT_EQ(ulozeno, testy::cfg(chci));
-  // Beside last.cfg only the folder of the games' replays, holding replays alone.
-  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx replays"), "last.cfg")
+  // Beside last.cfg only the folder of the games' replays, holding replays alone,
+  // and the games log, a whole line for each of them.
+  EXPECT_EQ(testy::vystup("ls -A '" + slozka + "' | grep -vx -e replays -e games.log"), "last.cfg")
       << "no temporary file is left behind";
   EXPECT_EQ(testy::vystup("ls -A '" + slozka + "/replays' 2>/dev/null | grep -vc '[.]replay$'"), "0");
+  EXPECT_EQ(testy::vystup("cat '" + slozka + "/games.log' 2>/dev/null | grep -cE " +
+                          "'^[0-9-]{10}T[0-9:]{8}Z [0-9]+x[0-9]+ [0-9]+ (won|lost|abandoned)( [0-9]+){6}$' || true"),
+            testy::vystup("ls '" + slozka + "/replays' 2>/dev/null | grep -c '[.]replay$' || true"));
   if (z_plochy) {
     EXPECT_EQ(testy::vystup("ls -A '" + dira + "' '" + dirb + "' | grep -c cfg"), "0");
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend_input.h"
 #include "platform/driver/poll_policy.h"
@@ -75,8 +76,9 @@ constexpr nanoseconds MS = 1'000'000;
 
 // Called by the command line before the screen opens: loads and checks a
 // replay file to be played instead of a game. -1 when it is to be played;
-// otherwise 2, the message on standard error.
-int prepare_replay(const char* path);
+// otherwise 2, the message on standard error and, when refusal is given,
+// its reason there too (the page shows it).
+int prepare_replay(const char* path, std::string* refusal = nullptr);
 // Whether a replay was prepared (the window's title says so).
 bool replay_prepared();
 // Called by every main last: plays the prepared replay to its end dialog's
@@ -90,6 +92,14 @@ bool replay_prepared();
 // ends the replay); called once a press, never for a key's repeats.
 enum class viewer_key { pause, faster, slower, next_click, end };
 void replay_key(viewer_key k);
+// Called by a back end that shows the viewer's state (the window's title),
+// after each key: whether it is paused, and its speed as 2^speed_step times
+// real time (-2 to 3).
+struct viewer_state {
+  bool paused;
+  int speed_step;
+};
+viewer_state replay_state();
 // Called by a poll about to sleep until deadline: the moment the next
 // recorded event falls due, if that is sooner.
 nanoseconds replay_wake(nanoseconds deadline);

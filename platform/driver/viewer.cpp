@@ -108,10 +108,11 @@ void mismatch(const std::string& why) {
 
 }  // namespace
 
-int prepare_replay(const char* path) {
+int prepare_replay(const char* path, std::string* refusal) {
   std::string error;
   if (!platform::load_replay_file(path, prepared, error)) {
     std::fprintf(stderr, "pastolovina: %s\n", error.c_str());
+    if (refusal) *refusal = error;
     return 2;
   }
   file_name = platform::printable(path);
@@ -127,6 +128,8 @@ void run() {
   pastolovina::main();
   pastolovina::exit(0);
 }
+
+viewer_state replay_state() { return {paused, step}; }
 
 void replay_key(viewer_key k) {
   if (!ready) return;

@@ -2,7 +2,6 @@
 // The save lock on POSIX: flock on the folder that holds the file, shared by every copy of the program.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,11 +11,6 @@
 namespace pastolovina::platform {
 
 namespace {
-// How long a save waits for another copy's: a copy that was stopped in the
-// middle of its save (Ctrl+Z) must not hang this one for ever.
-constexpr int TRIES = 500;
-constexpr long TRY_NS = 10'000'000;
-
 // The folder, not the file, carries the lock: the rename puts a new file in
 // the old one's place, and a lock on the old one would guard nothing, while
 // the folder stays the same folder. It needs no file of its own, so it works
@@ -31,19 +25,20 @@ int open_for_lock(const std::string& path) {
 }
 }  // namespace
 
-int lock_file(const std::string& path) {
+int lock_file(const std::string& path, lock_wait wait) {
   const int fd = open_for_lock(path);
-  if (fd < 0) return -1;
-  for (int i = 0; i < TRIES; ++i) {
-    if (!may_call("flock")) break;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    if (errno != EWOULDBLOCK && errno != EINTR) break;  // a file system without locks
-    const timespec pause{0, TRY_NS};
-    nanosleep(&pause, nullptr);
-  }
+  if (fd < 0) return LOCK_NONE;
+  const attempt got = wait_for_lock(wait, [fd] {
+    if (may_call("flock") && flock(fd, LOCK_EX | LOCK_NB) == 0) return attempt::held;
+    // Any other answer is a file system without locks.
+    return errno == EWOULDBLOCK || errno == EINTR ? attempt::busy : attempt::none;
+  });
+  if (got == attempt::held) return fd;
   close(fd);
-  return -1;
+  return got == attempt::busy ? LOCK_BUSY : LOCK_NONE;
 }
+
+bool lock_still_current(int) { return true; }
 
 bool unlock_file(int handle, bool written) {
   if (handle >= 0) close(handle);  // closing the descriptor lets the lock go

@@ -10,11 +10,6 @@
 namespace pastolovina::platform {
 
 namespace {
-// How long a save waits for another copy's: a copy that hangs in the middle
-// of its save must not hang this one for ever.
-constexpr int TRIES = 500;
-constexpr DWORD TRY_MS = 10;
-
 // The file itself cannot carry the lock, since the replace puts a new file
 // in its place, nor can a folder be locked on Windows: so an empty hidden
 // file beside it, "last.cfg.lock", that stays. Where it cannot be made (a
@@ -32,20 +27,24 @@ HANDLE open_for_lock(const std::string& path) {
 }
 }  // namespace
 
-int lock_file(const std::string& path) {
+int lock_file(const std::string& path, lock_wait wait) {
   const HANDLE h = open_for_lock(path);
-  if (h == INVALID_HANDLE_VALUE) return -1;
-  for (int i = 0; i < TRIES; ++i) {
-    if (!may_call("flock")) break;
+  if (h == INVALID_HANDLE_VALUE) return LOCK_NONE;
+  const attempt got = wait_for_lock(wait, [h] {
     OVERLAPPED at{};
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-      return static_cast<int>(reinterpret_cast<INT_PTR>(h));
-    if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) break;  // no locks here
-    Sleep(TRY_MS);
-  }
+    if (may_call("flock")) {
+      if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return attempt::held;
+      const DWORD e = GetLastError();
+      return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? attempt::busy : attempt::none;
+    }
+    return errno == EWOULDBLOCK ? attempt::busy : attempt::none;  // no locks here
+  });
+  if (got == attempt::held) return static_cast<int>(reinterpret_cast<INT_PTR>(h));
   CloseHandle(h);
-  return -1;
+  return got == attempt::busy ? LOCK_BUSY : LOCK_NONE;
 }
+
+bool lock_still_current(int) { return true; }
 
 bool unlock_file(int handle, bool written) {
   // Closing the handle lets the lock go. Kernel handles fit in 32 bits.

@@ -16,7 +16,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace pastolovina::platform {
 
@@ -170,7 +172,9 @@ bool closed(int fd) {
   return false;
 }
 
-enum class outcome { done, failed, in_place };
+// stale: the file no longer gives what the merge was made from; nothing was written.
+enum class outcome { done, failed, in_place, stale };
+using still_fn = std::function<bool()>;
 
 bool out_of_space() { return errno == ENOSPC || errno == EDQUOT; }
 
@@ -189,7 +193,8 @@ outcome take_over(int fd, const struct stat* old) {
 // Changed from the original: Safe save. The new contents go to a temporary
 // file beside the old one, which replaces it by a rename only once they are
 // written and synced, where the original emptied the file and wrote into it.
-outcome replace(const std::string& path, const struct stat* old, const unsigned char* data, std::size_t length) {
+outcome replace(const std::string& path, const struct stat* old, const unsigned char* data, std::size_t length,
+                const still_fn& unchanged) {
   const std::string folder = folder_of(path);
   const std::string base = path.substr(folder.size());
   remove_leftovers(folder, base);
@@ -211,6 +216,7 @@ outcome replace(const std::string& path, const struct stat* old, const unsigned 
   // A full disk or quota refuses the new file, but the old one can take the
   // same number of bytes over its own without a block more.
   if (result == outcome::failed && old != nullptr && out_of_space()) result = outcome::in_place;
+  if (result == outcome::done && !unchanged()) result = outcome::stale;
   if (result == outcome::done && (!may("rename") || rename(temporary.c_str(), path.c_str()) != 0))
     // A file bound over its name by a mount of the same file system can only be written in place.
     result = errno == EBUSY ? outcome::in_place : outcome::failed;
@@ -267,16 +273,61 @@ bool read_file(const char* name, unsigned char* data, std::size_t capacity, std:
 }
 
 namespace {
-// The write of update_file, to the file its links lead to.
-bool write_resolved(const std::string& path, bool exists, const struct stat& st, const unsigned char* data,
-                    std::size_t length) {
+// The write of update_file, to the file its links lead to. unchanged is
+// asked right before the new bytes take the old ones' place.
+outcome write_resolved(const std::string& path, bool exists, const struct stat& st, const unsigned char* data,
+                       std::size_t length, const still_fn& unchanged) {
   // A file the user made read-only stays as it is.
-  if (exists && (!may("access") || access(path.c_str(), W_OK) != 0)) return false;
+  if (exists && (!may("access") || access(path.c_str(), W_OK) != 0)) return outcome::failed;
   if (!exists || replaceable(folder_of(path), st)) {
-    const outcome o = replace(path, exists ? &st : nullptr, data, length);
-    if (o != outcome::in_place) return o == outcome::done;
+    const outcome o = replace(path, exists ? &st : nullptr, data, length, unchanged);
+    if (o != outcome::in_place) return o;
   }
-  return rewrite(path, data, length);
+  if (!unchanged()) return outcome::stale;
+  return rewrite(path, data, length) ? outcome::done : outcome::failed;
+}
+
+// What a merge was made from: whether the file was read, and what it gave.
+struct seen {
+  std::string path;
+  bool read = false;
+  std::size_t length = 0;
+  unsigned char bytes[SETTLED_MAX];
+};
+
+// Only a regular file keeps what another copy saved: a device or a FIFO
+// gives something else, or nothing, to merge with.
+void look(const std::string& path, bool exists, const struct stat& st, std::size_t length, seen& s) {
+  s.path = path;
+  s.read =
+      exists && S_ISREG(st.st_mode) && read_file(path.c_str(), s.bytes, std::min(length, sizeof s.bytes), s.length);
+  if (!s.read) s.length = 0;
+}
+
+// Under the lock, right before the write: whether name still leads to the
+// file that was read and it still gives the same bytes, so that the merge
+// made from them is still right. Only a writer that took no lock can have
+// come between. A check that cannot be made counts as a change: the save
+// reads and merges again.
+bool still_seen(const char* name, std::size_t length, const seen& before, int lock) {
+  if (!lock_still_current(lock) || !may("check")) return false;
+  std::string path;
+  bool exists = false;
+  struct stat st {};
+  if (!resolve(name, path, exists, st) || path != before.path) return false;
+  seen now;
+  look(path, exists, st, length, now);
+  return now.read == before.read && now.length == before.length &&
+         std::memcmp(now.bytes, before.bytes, now.length) == 0;
+}
+
+constexpr int MERGE_TRIES = 8;  // merges made again, each after another writer came between
+
+// Why a brief save failed, for the watcher of watch_save_failures.
+void tell_failure(lock_wait wait, const std::string& why) {
+  if (wait != lock_wait::brief) return;
+  tell_save_failure(
+      ("pastolovina: last.cfg not saved now (" + why + "); the changes are kept for the next save").c_str());
 }
 }  // namespace
 
@@ -288,27 +339,93 @@ bool unchanged_files = false;
 
 void keep_files_unchanged() { unchanged_files = true; }
 
-bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge) {
+bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge, lock_wait wait) {
   if (unchanged_files) return false;
   std::string path;
   bool exists = false;
   struct stat st {};
-  if (!resolve(name, path, exists, st)) return false;
-  const int lock = lock_file(path);
-  // Resolved again under the lock: another copy's save may have replaced
-  // the file meanwhile.
-  bool ok = resolve(name, path, exists, st);
-  if (ok) {
-    unsigned char now[SETTLED_MAX];
-    std::size_t now_length = 0;
-    // Only a regular file keeps what another copy saved: a device or a FIFO
-    // gives something else, or nothing, to merge with.
-    const bool read =
-        exists && S_ISREG(st.st_mode) && read_file(path.c_str(), now, std::min(length, sizeof now), now_length);
-    merge(read ? now : nullptr, read ? now_length : 0, data);
-    ok = write_resolved(path, exists, st, data, length);
+  if (!resolve(name, path, exists, st)) {
+    tell_failure(wait, std::strerror(errno));
+    return false;
   }
-  return unlock_file(lock, ok) && ok;
+  // Changed from the original: Never without the lock. While another copy
+  // holds it, nothing is written.
+  const int lock = lock_file(path, wait);
+  if (lock == LOCK_BUSY) {
+    tell_failure(wait, "another copy of the game is saving");
+    errno = EWOULDBLOCK;
+    return false;
+  }
+  const std::vector<unsigned char> own(data, data + length);
+  outcome o = outcome::stale;
+  int error = 0;
+  for (int i = 0; o == outcome::stale && i < MERGE_TRIES; ++i) {
+    std::copy(own.begin(), own.end(), data);
+    // Resolved again under the lock: another copy's save may have replaced
+    // the file meanwhile.
+    if (!resolve(name, path, exists, st)) {
+      o = outcome::failed;
+      error = errno;
+      break;
+    }
+    seen before;
+    look(path, exists, st, length, before);
+    merge(before.read ? before.bytes : nullptr, before.length, data);
+    o = write_resolved(path, exists, st, data, length, [&] { return still_seen(name, length, before, lock); });
+    error = errno;
+  }
+  if (o == outcome::stale) error = EAGAIN;
+  const bool ok = unlock_file(lock, o == outcome::done) && o == outcome::done;
+  if (!ok)
+    tell_failure(wait, o == outcome::done    ? "the storage refused it"
+                       : o == outcome::stale ? "the file kept changing"
+                                             : std::strerror(error));
+  errno = error;
+  return ok;
+}
+
+// ---- The games log.
+
+bool append_line(const char* name, const char* lock_name, const std::string& line, std::string& error, bool& busy,
+                 lock_wait wait) {
+  busy = false;
+  if (unchanged_files) {
+    error = "files are kept unchanged";
+    return false;
+  }
+  std::string lock_path;
+  bool exists = false;
+  struct stat st {};
+  if (!resolve(lock_name, lock_path, exists, st)) lock_path = lock_name;
+  const int lock = lock_file(lock_path, wait);
+  if (lock == LOCK_BUSY) {
+    // Nothing is written while another copy holds the lock.
+    error = "another copy kept the lock";
+    busy = true;
+    return false;
+  }
+  bool ok = false;
+  // Never waits: a FIFO without a reader refuses the open, one with a reader
+  // is refused below, and a terminal does not become the controlling one.
+  const int fd = open(name, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  struct stat fs {};
+  if (fd < 0 || fstat(fd, &fs) != 0) {
+    error = std::strerror(errno);
+  } else if (!S_ISREG(fs.st_mode)) {
+    error = "it is not a regular file";
+  } else {
+    std::string out = line;
+    char last = '\n';
+    if (fs.st_size > 0 && pread(fd, &last, 1, fs.st_size - 1) == 1 && last != '\n') out.insert(0, "\n");
+    ok = write_all(fd, reinterpret_cast<const unsigned char*>(out.data()), out.size()) && synced(fd);
+    if (!ok) {
+      error = std::strerror(errno);
+      if (ftruncate(fd, fs.st_size) != 0) error += " (and a part of the line is left)";
+    }
+  }
+  if (fd >= 0) close(fd);
+  unlock_file(lock, ok);
+  return ok;
 }
 
 // ---- The replays.

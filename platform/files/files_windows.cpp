@@ -4,11 +4,15 @@
 // replays' new files, folder listings and whole reads.
 #include "platform/files.h"
 
+// clang-format off
 #include <windows.h>
 #include <bcrypt.h>
+// clang-format on
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +30,9 @@ bool may(const char* call) {
   if (may_call(call)) return true;
   switch (errno) {
     case ENOSPC: SetLastError(ERROR_DISK_FULL); break;
-    case EACCES: case EPERM: case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
+    case EACCES:
+    case EPERM:
+    case EROFS: SetLastError(ERROR_ACCESS_DENIED); break;
     case EBUSY: SetLastError(ERROR_SHARING_VIOLATION); break;
     case EEXIST: SetLastError(ERROR_FILE_EXISTS); break;
     case ENOENT: SetLastError(ERROR_FILE_NOT_FOUND); break;
@@ -74,9 +80,9 @@ std::wstring folder_of(const std::wstring& path) {
 
 // What the write needs to know of the file name leads to.
 struct found {
-  std::wstring path;   // where its links lead; name itself when it is not there
+  std::wstring path;  // where its links lead; name itself when it is not there
   bool exists = false;
-  bool disk = false;   // a file on a disk, not a pipe or a device
+  bool disk = false;  // a file on a disk, not a pipe or a device
   bool folder = false;
   bool dangling = false;  // name is a symbolic link to nothing (yet)
   DWORD links = 0;
@@ -196,11 +202,13 @@ void remove_leftovers(const std::wstring& folder, const std::wstring& base) {
   FindClose(d);
 }
 
-enum class outcome { done, failed, in_place };
+// stale: the file no longer gives what the merge was made from; nothing was written.
+enum class outcome { done, failed, in_place, stale };
+using still_fn = std::function<bool()>;
 
 // The new contents in a temporary file of the same folder, flushed to the
 // disk and moved over the old file in one step.
-outcome replace(const found& f, const unsigned char* data, std::size_t length) {
+outcome replace(const found& f, const unsigned char* data, std::size_t length, const still_fn& unchanged) {
   const std::wstring folder = folder_of(f.path);
   const std::wstring base = f.path.substr(folder.size());
   remove_leftovers(folder, base);
@@ -221,20 +229,20 @@ outcome replace(const found& f, const unsigned char* data, std::size_t length) {
     // still take the same number of bytes over its own.
     const DWORD e = GetLastError();
     return f.exists && (out_of_space() || e == ERROR_ACCESS_DENIED || e == ERROR_WRITE_PROTECT) ? outcome::in_place
-                                                                                               : outcome::failed;
+                                                                                                : outcome::failed;
   }
   outcome result = write_all(h.h, data, length) && synced(h.h, true) ? outcome::done : outcome::failed;
   if (result == outcome::failed && f.exists && out_of_space()) result = outcome::in_place;
   if (result == outcome::done && !h.close()) result = outcome::failed;
   h.drop();
-  if (result == outcome::done &&
-      (!may("rename") ||
-       !MoveFileExW(temporary.c_str(), f.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+  if (result == outcome::done && !unchanged()) result = outcome::stale;
+  if (result == outcome::done && (!may("rename") || !MoveFileExW(temporary.c_str(), f.path.c_str(),
+                                                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
     // A file another program holds open without sharing its deletion
     // cannot be replaced, but may still be written.
     const DWORD e = GetLastError();
-    result = f.exists && (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) ? outcome::in_place
-                                                                                     : outcome::failed;
+    result =
+        f.exists && (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED) ? outcome::in_place : outcome::failed;
   }
   if (result != outcome::done) {
     const DWORD e = GetLastError();
@@ -262,16 +270,18 @@ bool rewrite(const found& f, const unsigned char* data, std::size_t length) {
   return ok && h.close();
 }
 
-// The write of update_file, to the file its links lead to.
-bool write_resolved(const found& f, const unsigned char* data, std::size_t length) {
-  if (f.folder) return false;
+// The write of update_file, to the file its links lead to. unchanged is
+// asked right before the new bytes take the old ones' place.
+outcome write_resolved(const found& f, const unsigned char* data, std::size_t length, const still_fn& unchanged) {
+  if (f.folder) return outcome::failed;
   // A file the player made read-only stays as it is.
-  if (f.exists && (!may("access") || (f.attributes & FILE_ATTRIBUTE_READONLY))) return false;
+  if (f.exists && (!may("access") || (f.attributes & FILE_ATTRIBUTE_READONLY))) return outcome::failed;
   if ((!f.exists && !f.dangling) || (f.disk && f.links == 1)) {
-    const outcome o = replace(f, data, length);
-    if (o != outcome::in_place) return o == outcome::done;
+    const outcome o = replace(f, data, length, unchanged);
+    if (o != outcome::in_place) return o;
   }
-  return rewrite(f, data, length);
+  if (!unchanged()) return outcome::stale;
+  return rewrite(f, data, length) ? outcome::done : outcome::failed;
 }
 
 // Reads what the handle gives; a pipe only what it holds now, so nothing waits.
@@ -310,26 +320,86 @@ bool unchanged_files = false;
 
 void keep_files_unchanged() { unchanged_files = true; }
 
+namespace {
+std::string reason(DWORD e);
+
+// What a merge was made from: whether the file was read, and what it gave.
+struct seen {
+  std::wstring path;
+  bool read = false;
+  std::size_t length = 0;
+  unsigned char bytes[SETTLED_MAX];
+};
+
+// Only a file on a disk keeps what another copy saved.
+void look(const found& f, std::size_t length, seen& s) {
+  s.path = f.path;
+  s.read = f.exists && f.disk && !f.folder &&
+           read_file(narrow(f.path).c_str(), s.bytes, std::min(length, sizeof s.bytes), s.length);
+  if (!s.read) s.length = 0;
+}
+
+// Under the lock, right before the write: whether name still leads to the
+// file that was read and it still gives the same bytes. Only a writer that
+// took no lock can have come between; a check that cannot be made counts as
+// a change, and the save reads and merges again.
+bool still_seen(const char* name, std::size_t length, const seen& before, int lock) {
+  if (!lock_still_current(lock) || !may("check")) return false;
+  found f;
+  if (!resolve(name, f) || f.path != before.path) return false;
+  seen now;
+  look(f, length, now);
+  return now.read == before.read && now.length == before.length &&
+         std::memcmp(now.bytes, before.bytes, now.length) == 0;
+}
+
+constexpr int MERGE_TRIES = 8;  // merges made again, each after another writer came between
+
+// Why a brief save failed, for the watcher of watch_save_failures.
+void tell_failure(lock_wait wait, const std::string& why) {
+  if (wait != lock_wait::brief) return;
+  tell_save_failure(
+      ("pastolovina: last.cfg not saved now (" + why + "); the changes are kept for the next save").c_str());
+}
+}  // namespace
+
 // The file is read and written by its resolved path, so that a copy reaching
 // it through a symbolic link and one reaching it directly take the same lock.
-bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge) {
+bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge, lock_wait wait) {
   if (unchanged_files) return false;
   found f;
-  if (!resolve(name, f)) return false;
-  const int lock = lock_file(narrow(f.path));
-  // Looked at again under the lock: another copy's save may have replaced
-  // the file meanwhile.
-  bool ok = resolve(name, f);
-  if (ok) {
-    unsigned char now[SETTLED_MAX];
-    std::size_t now_length = 0;
-    // Only a file on a disk keeps what another copy saved.
-    const bool read = f.exists && f.disk && !f.folder &&
-                      read_file(narrow(f.path).c_str(), now, std::min(length, sizeof now), now_length);
-    merge(read ? now : nullptr, read ? now_length : 0, data);
-    ok = write_resolved(f, data, length);
+  if (!resolve(name, f)) {
+    tell_failure(wait, reason(GetLastError()));
+    return false;
   }
-  return unlock_file(lock, ok) && ok;
+  // Changed from the original: Never without the lock. While another copy
+  // holds it, nothing is written.
+  const int lock = lock_file(narrow(f.path), wait);
+  if (lock == LOCK_BUSY) {
+    tell_failure(wait, "another copy of the game is saving");
+    return false;
+  }
+  const std::vector<unsigned char> own(data, data + length);
+  outcome o = outcome::stale;
+  DWORD error = 0;
+  for (int i = 0; o == outcome::stale && i < MERGE_TRIES; ++i) {
+    std::copy(own.begin(), own.end(), data);
+    // Looked at again under the lock: another copy's save may have replaced
+    // the file meanwhile.
+    if (!resolve(name, f)) {
+      o = outcome::failed;
+      error = GetLastError();
+      break;
+    }
+    seen before;
+    look(f, length, before);
+    merge(before.read ? before.bytes : nullptr, before.length, data);
+    o = write_resolved(f, data, length, [&] { return still_seen(name, length, before, lock); });
+    error = GetLastError();
+  }
+  const bool ok = unlock_file(lock, o == outcome::done) && o == outcome::done;
+  if (!ok) tell_failure(wait, o == outcome::stale ? "the file kept changing" : reason(error));
+  return ok;
 }
 
 // ---- The replays.
@@ -372,6 +442,51 @@ bool is_link(const std::wstring& path) {
          tag.ReparseTag == LX_SYMLINK;
 }
 }  // namespace
+
+// ---- The games log.
+
+bool append_line(const char* name, const char* lock_name, const std::string& line, std::string& error, bool& busy,
+                 lock_wait wait) {
+  busy = false;
+  if (unchanged_files) {
+    error = "files are kept unchanged";
+    return false;
+  }
+  const int lock = lock_file(lock_name, wait);
+  if (lock == LOCK_BUSY) {
+    // Nothing is written while another copy holds the lock.
+    error = "another copy kept the lock";
+    busy = true;
+    return false;
+  }
+  bool ok = false;
+  handle h(CreateFileW(widen(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!h.ok()) {
+    error = reason(GetLastError());
+  } else if (GetFileType(h.h) != FILE_TYPE_DISK || !GetFileSizeEx(h.h, &size)) {
+    error = "it is not a regular file";
+  } else {
+    std::string out = line;
+    char last = '\n';
+    DWORD got = 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = size.QuadPart - 1;
+    if (size.QuadPart > 0 && SetFilePointerEx(h.h, at, nullptr, FILE_BEGIN) && ReadFile(h.h, &last, 1, &got, nullptr) &&
+        got == 1 && last != '\n')
+      out.insert(0, "\n");
+    ok = SetFilePointerEx(h.h, size, nullptr, FILE_BEGIN) &&
+         write_all(h.h, reinterpret_cast<const unsigned char*>(out.data()), out.size()) && synced(h.h, true);
+    if (!ok) {
+      error = reason(GetLastError());
+      if (!SetFilePointerEx(h.h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(h.h))
+        error += " (and a part of the line is left)";
+    }
+  }
+  unlock_file(lock, ok);
+  return ok;
+}
 
 bool make_folder(const char* name, std::string& error) {
   const std::wstring path = widen(name);

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/files/file_lock.h"
 
 namespace pastolovina::platform {
 
@@ -25,7 +26,11 @@ void release_close() {
   run_close_if_requested();
 }
 
-void request_close() { close_requested = 1; }
+// A save of the exit waiting for another copy's lock gives up too.
+void request_close() {
+  close_requested = 1;
+  lock_wait_stop();
+}
 
 bool close_pending() { return close_requested && !close_running && close_handler != nullptr; }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/replay/games_log.h"
 #include "platform/recording.h"
 #include "platform/replay/replay_store.h"
 
@@ -280,6 +281,7 @@ void game_ended(int choice) {
     std::fprintf(stderr, "pastolovina: the game's replay is not kept: %s\n", error.c_str());
     std::fflush(stderr);
   }
+  log_game(taken);
   taken = replay{};
 }
 

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The window build's command line: --help, --version, --user-folder, and the checks made before the program runs.
+// The window build's command line: --help, --version, --user-folder, --stats, the replays' commands, and the checks made before the program runs.
 #include "command_line.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "folders.h"
 #include "identity.h"
+#include "platform/files.h"
+#include "platform/replay/games_log.h"
 #include "platform/replay/replay_commands.h"
+#include "platform/replay/replay_link.h"
 #include "replay_window.h"
 
 namespace pastolovina::sdl {
@@ -24,6 +28,8 @@ constexpr const char* HELP =
     "Usage: pastolovina [--user-folder]\n"
     "       pastolovina [--user-folder] --replay FILE\n"
     "       pastolovina --replay-info FILE | --export-rawvf FILE\n"
+    "       pastolovina --replay-link FILE [BASE-URL]\n"
+    "       pastolovina [--user-folder] --stats\n"
     "       pastolovina --help | --version\n"
     "\n"
     "Pastolovina, a mine-finding puzzle played with the mouse: a port of a Czech DOS\n"
@@ -37,6 +43,12 @@ constexpr const char* HELP =
     "                 print the game's board, result, time, 3BV, 3BV/s and clicks\n"
     "  --export-rawvf FILE\n"
     "                 print the game in the RAWVF text of minesweeper video tools\n"
+    "  --replay-link FILE [BASE-URL]\n"
+    "                 print a link to the page at BASE-URL (http://localhost:8000/\n"
+    "                 without one) that plays the game in a browser\n"
+    "  --stats        print the games, wins, best times, 3BV/s and win streaks of\n"
+    "                 each board, of the last 30 days and of all time, from the\n"
+    "                 games.log kept beside last.cfg\n"
     "  --help         print this help and end\n"
     "  --version      print the version and end\n"
     "\n"
@@ -50,8 +62,10 @@ constexpr const char* HELP =
     "again.\n"
     "\n"
     "In the window: Alt+Enter, Alt+keypad Enter or F11 toggles full screen; F12 or\n"
-    "PrintScreen saves the picture as a PNG beside last.cfg; closing the window\n"
-    "ends the game as the menu's \"Konec\" does, keeping the settings.\n";
+    "PrintScreen saves the picture as a PNG beside last.cfg, and the title says\n"
+    "where; a replay file dropped on the window plays in a window of its own;\n"
+    "closing the window ends the game as the menu's \"Konec\" does, keeping the\n"
+    "settings.\n";
 
 using platform::printable;
 
@@ -83,17 +97,24 @@ int enter_user_folder() {
 }  // namespace
 
 int start(int argc, char** argv) {
-  bool help = false, version = false, user_folder = false;
+  bool help = false, version = false, user_folder = false, stats = false;
   const char* replay = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool takes_file = a == "--replay" || a == "--replay-info" || a == "--export-rawvf";
+    const bool takes_file = a == "--replay" || a == "--replay-info" || a == "--export-rawvf" || a == "--replay-link";
     if (takes_file && i + 1 >= argc) {
       std::fprintf(stderr, "pastolovina: %s needs a file; try --help\n", a.c_str());
       return BAD_ARGUMENT;
     }
     if (a == "--replay-info") return platform::replay_info_command("pastolovina", argv[i + 1]);
     if (a == "--export-rawvf") return platform::export_rawvf_command("pastolovina", argv[i + 1]);
+    if (a == "--replay-link") {
+      if (i + 3 < argc) {
+        std::fprintf(stderr, "pastolovina: --replay-link takes a file and an address; try --help\n");
+        return BAD_ARGUMENT;
+      }
+      return platform::replay_link_command("pastolovina", argv[i + 1], i + 2 < argc ? argv[i + 2] : nullptr);
+    }
     if (a == "--replay")
       replay = argv[++i];
     else if (a == "--help")
@@ -102,17 +123,25 @@ int start(int argc, char** argv) {
       version = true;
     else if (a == "--user-folder")
       user_folder = true;
+    else if (a == "--stats")
+      stats = true;
     else {
       std::fprintf(stderr, "pastolovina: unknown argument '%s'; try --help\n", printable(argv[i]).c_str());
       return BAD_ARGUMENT;
     }
   }
   if (help) {
-    char text[2048];
+    char text[4096];
     std::snprintf(text, sizeof text, HELP, DATA_FOLDER_HELP);
     return say(text);
   }
   if (version) return say((std::string("pastolovina ") + VERSION + "\n").c_str());
+  if (stats) {
+    // The log beside last.cfg, wherever --user-folder keeps it.
+    if (user_folder)
+      if (const int status = enter_user_folder(); status >= 0) return status;
+    return platform::stats_command("pastolovina", static_cast<std::int64_t>(std::time(nullptr)));
+  }
 
   // Before the program runs, which may wait for a key at the terminal when
   // last.cfg is missing: without a display it must end at once.
@@ -121,6 +150,8 @@ int start(int argc, char** argv) {
     std::fprintf(stderr, "pastolovina: cannot start graphics: %s\n", reason.c_str());
     return CANNOT_START;
   }
+  // A silent save that fails is said at once: nothing in the window says it.
+  platform::watch_save_failures([](const char* line) { std::fprintf(stderr, "%s\n", line); });
   if (replay) {
     // A replay is a file of the current folder, or of wherever it was named from.
     if (const int status = prepare_replay(replay); status >= 0) return status;

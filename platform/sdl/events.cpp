@@ -170,6 +170,8 @@ bool handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: return button_change(e.button);
     case SDL_KEYDOWN: key_down(e.key); break;
     case SDL_TEXTINPUT: text_typed(e.text.text); break;
+    case SDL_DROPFILE: sdl::file_dropped(e.drop.file); break;
+    case SDL_DROPTEXT: SDL_free(e.drop.file); break;
     default: break;
   }
   return false;
@@ -247,6 +249,8 @@ bool drain_events(hold mode) {
 bool wait_event(nanos until) {
   // A display lost while the events were taken: nothing to wait for.
   if (display_lost()) return true;
+  title_tick();
+  until = std::min(until, title_due());
   const nanos t = now();
   if (held_from_start != 0) until = std::min(until, t + START_HOLD_POLL);
   SDL_Event e;

@@ -4,6 +4,7 @@
 #include "replay_window.h"
 
 #include "platform/driver/driver.h"
+#include "services.h"
 
 namespace pastolovina::sdl {
 
@@ -13,6 +14,12 @@ namespace {
 // -, which act as keys, and any key repeating while held. Its text is not
 // taken a second time.
 bool text_follows_key = false;
+
+// The viewer's state in the window's title.
+void show_state() {
+  const driver::viewer_state v = driver::replay_state();
+  replay_title(v.paused, v.speed_step);
+}
 
 void key(const SDL_KeyboardEvent& e) {
   const SDL_Keycode k = e.keysym.sym;
@@ -26,6 +33,7 @@ void key(const SDL_KeyboardEvent& e) {
     case SDLK_ESCAPE: driver::replay_key(driver::viewer_key::end); break;
     default: break;
   }
+  show_state();
 }
 
 // + and - as typed, whatever key of the layout gives them.
@@ -38,6 +46,7 @@ void text(const char* typed) {
     if (*p == '+') driver::replay_key(driver::viewer_key::faster);
     if (*p == '-') driver::replay_key(driver::viewer_key::slower);
   }
+  show_state();
 }
 
 }  // namespace

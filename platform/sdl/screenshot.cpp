@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "platform/picture/png_picture.h"
@@ -41,6 +42,18 @@ int create_free(const std::string& base, std::string& name, int& error) {
   return -1;
 }
 
+// The picture's whole path, for the title: the folder is wherever last.cfg
+// is kept, which a player started from the desktop may not know.
+std::string where(const std::string& name) {
+  std::error_code e;
+  const std::filesystem::path folder = std::filesystem::current_path(e);
+  if (e) return name;
+  std::string path = (folder / name).string();
+  for (char& c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return path;
+}
+
 }  // namespace
 
 void take_screenshot() {
@@ -50,6 +63,7 @@ void take_screenshot() {
   const int fd = create_free("pastolovina-" + stamp(std::time(nullptr)), name, error);
   if (fd < 0) {
     std::fprintf(stderr, "pastolovina: cannot write a screenshot %s: %s\n", name.c_str(), std::strerror(error));
+    title_note(std::string("no screenshot: ") + std::strerror(error));
     return;
   }
   std::FILE* f = fdopen(fd, "wb");
@@ -64,9 +78,11 @@ void take_screenshot() {
   if (!written) {
     unlink(name.c_str());
     std::fprintf(stderr, "pastolovina: cannot write the screenshot %s: %s\n", name.c_str(), std::strerror(error));
+    title_note(std::string("no screenshot: ") + std::strerror(error));
     return;
   }
   std::fprintf(stderr, "pastolovina: screenshot %s\n", name.c_str());
+  title_note("screenshot " + where(name));
 }
 
 }  // namespace pastolovina::sdl

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/driver/poll_policy.h"
 
@@ -112,6 +113,28 @@ void keep_window_state(SDL_Window* window);
 // --- screenshot.cpp: called by the event handling for F12 and PrintScreen.
 
 void take_screenshot();
+
+// --- title.cpp: the window's title, for a player started from the desktop,
+// who sees no standard error.
+
+// What the title says with no note: "Pastolovina", or a replay's state.
+std::string window_title();
+// Called by the replay viewer as it starts and whenever its state changes:
+// "Pastolovina (replay, paused, 2×)".
+void replay_title(bool paused, int speed_step);
+// Called by the screenshot key: the note follows the title for a few seconds.
+void title_note(const std::string& note);
+// --- drop.cpp: called by the event handling with a file dropped on the
+// window (SDL's string, freed here): plays it in a copy of its own.
+void file_dropped(char* path);
+// --- copy_posix.cpp, copy_windows.cpp: starts the program's own file again
+// with these arguments, no shell between; false with the reason.
+bool start_copy(const std::vector<std::string>& arguments, std::string& error);
+
+// Called by the wait for events: the note goes once its time is up, and the
+// wait ends no later than that.
+void title_tick();
+nanos title_due();
 
 // --- display_loss.cpp: the display lost under the window (the X server gone,
 // the window's connection killed, the window destroyed by another program)

@@ -106,7 +106,7 @@
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
   function keyDown(e) {
-    if (e.target && e.target.closest && e.target.closest('footer')) return;  // the page's own controls
+    if (e.target && e.target.closest && e.target.closest('footer, section, #replay-controls, #share-status, #no-storage')) return;  // the page's own controls
     if ((e.key === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();

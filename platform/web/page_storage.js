@@ -13,7 +13,6 @@
   const KEY = web.storageKey('last.cfg');   // the page's folder's own (page_keys.js)
   const PROBE = web.storageKey('probe');
   const LOCK = web.storageKey('last.cfg');
-  const LOCK_WAIT_MS = 5000;   // then the save goes on without the lock, as on the desktop
   const setTimeout = web.setTimeout, clearTimeout = web.clearTimeout;
   const isExit = web.isExit;
   let ready = false;           // the program's folder is made
@@ -78,35 +77,74 @@
     try { return f(); } finally { --direct; }
   }
 
-  // The saves under way, by handle; one waits for the lock at most.
+  // The saves under way, by handle; one waits for the lock at most. A save never
+  // writes while another tab holds the lock: when the wait is over first, it
+  // writes nothing and its changes wait for the next save. Only a save made from
+  // the page's own events (hidden, closed), which cannot wait, and a browser
+  // without locks go on at once; what such a save stores, and what any other
+  // stores, is checked against the storage right before the file is written
+  // (lockStillCurrent), so no tab stores a merge made from an older read.
   const saves = new Map();
   let nextSave = 1, lockWaiting = false;
-  function lockFile(path, wakeUp) {
+  function storedText() {
+    const s = storage();
+    try { return s ? s.getItem(KEY) : null; } catch (e) { return null; }
+  }
+  function lockFile(path, waitMs, wakeUp) {
     const handle = nextSave++;
-    const save = {path, release: null};
-    saves.set(handle, save);
+    const save = {path, release: null, seen: null};
     const begin = () => {
+      save.seen = storedText();
       const bytes = readStored();
       if (bytes) FS.writeFile(path, bytes);
+      saves.set(handle, save);
+      wakeUp(handle);
     };
     if (direct || web.finishing() || !navigator.locks) {
       begin();
-      wakeUp(handle);
       return;
     }
-    let timer = 0;
+    let timer = 0, got = 'busy';
     lockWaiting = true;
     const r = web.sleep(() => {
       lockWaiting = false;
       clearTimeout(timer);
-      begin();
-      wakeUp(handle);
+      if (got !== 'busy') {
+        begin();
+        return;
+      }
+      wakeUp(-1);
     });
-    timer = setTimeout(r, LOCK_WAIT_MS);
+    timer = setTimeout(r, waitMs);
     navigator.locks.request(LOCK, () => {
-      if (!web.sleepsAt(r)) return undefined;  // the save went on without it
+      if (!web.sleepsAt(r)) return undefined;  // the wait was over: that save wrote nothing
+      got = 'held';
       return new Promise(release => { save.release = release; r(); });
-    }).catch(e => { if (!isExit(e)) r(); });
+    }).catch(e => {
+      if (isExit(e) || !web.sleepsAt(r)) return;
+      got = 'none';  // a browser that refuses the lock has none to hold either
+      r();
+    });
+  }
+  // Right before the file is written: whether the storage still holds what was
+  // copied into the file; if not, the file takes what it holds now, to be read
+  // and merged again.
+  function lockStillCurrent(handle) {
+    const save = saves.get(handle);
+    if (!save) return 1;
+    const now = storedText();
+    if (now === save.seen) return 1;
+    save.seen = now;
+    const bytes = readStored();
+    try {
+      if (bytes) FS.writeFile(save.path, bytes); else FS.unlink(save.path);
+    } catch (e) { /* a file that is not there */ }
+    return 0;
+  }
+  // A silent save failed: said on the console and in the page's notice, outside the picture.
+  function saveFailed(line) {
+    console.error(line);
+    if (Module.onSaveFailed) Module.onSaveFailed(line);
   }
   function unlockFile(handle, written) {
     const save = saves.get(handle);
@@ -190,6 +228,6 @@
     if (!canStore()) refused(storage() ? 'a test write failed' : 'no storage');
   });
 
-  Object.assign(web, {lockFile, unlockFile, settingsBytes, replaceSettings, restart,
+  Object.assign(web, {lockFile, lockStillCurrent, unlockFile, saveFailed, settingsBytes, replaceSettings, restart,
                       lockWaiting: () => lockWaiting});
 })(Module.webParts);

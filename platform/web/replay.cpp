@@ -16,6 +16,7 @@ EM_JS(int, web_replay_wanted, (), { return Module.replays.wanted() ? 1 : 0; });
 EM_JS(double, web_playback_ms, (), { return Module.replays.playbackMs(); });
 EM_JS(void, web_playback_started, (), { Module.replays.started(); });
 EM_JS(double, web_playback_ahead, (double ms), { return Module.replays.realMsUntil(ms); });
+EM_JS(void, web_replay_refused, (const char* why), { Module.replays.refused(UTF8ToString(why)); });
 // clang-format on
 
 namespace pastolovina::web {
@@ -39,7 +40,9 @@ platform::nanoseconds real_until(std::int64_t ms) {
 void prepare_replay() {
   if (!web_replay_wanted()) return;
   driver::use_playback_clock(clock_ms, started, real_until);
-  driver::prepare_replay(TO_PLAY);  // a file refused starts the game instead, the message written
+  // A file refused starts the game instead, the message written; the page says why.
+  std::string refusal;
+  if (driver::prepare_replay(TO_PLAY, &refusal) != -1) web_replay_refused(refusal.c_str());
 }
 
 }  // namespace pastolovina::web

@@ -189,6 +189,7 @@ Module.replays = (function () {
                     stats.textContent = info(text);
                     stats.hidden = !stats.hidden;
                   }),
+                  ...itemButtons.map(([label, action]) => button(label, () => action(name, text, item))),
                   stats);
       list.append(item);
     }
@@ -210,14 +211,30 @@ Module.replays = (function () {
       if (!panel.hidden) { sync(); render(); }
     });
     controls = document.getElementById('replay-controls');
-    if (playing) document.title += ' (replay)';
-    if (controls && playing) {
-      controls.append(button('pause', togglePause), button('slower', () => changeSpeed(-1)),
-                      button('faster', () => changeSpeed(1)), button('next click', nextClick),
-                      button('end', end), element('span', '', {id: 'replay-speed'}));
-      controls.hidden = false;
-      showSpeed();
-    }
+    if (playing) showControls();
+  }
+  let ownTitle = null;  // the page's title before a replay's was given it
+  function showControls() {
+    if (!controls || !controls.hidden) return;
+    ownTitle = document.title;
+    document.title += shared ? ' (shared replay)' : ' (replay)';
+    if (shared) controls.append(shared);
+    controls.append(button('pause', togglePause), button('slower', () => changeSpeed(-1)),
+                    button('faster', () => changeSpeed(1)), button('next click', nextClick),
+                    button('end', end), element('span', '', {id: 'replay-speed'}));
+    controls.hidden = false;
+    showSpeed();
+  }
+  // Buttons other parts put on each replay of the list: label, action(name, text, item).
+  const itemButtons = [];
+  // A replay someone shared, played before the game instead of a stored one (share.js
+  // calls it before the program starts); marked so, and kept only if the player asks.
+  let shared = null;
+  function playShared(text, mark) {
+    toPlay = text;
+    playing = true;
+    shared = mark;
+    if (controls) showControls();
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', build); else build();
 
@@ -278,6 +295,17 @@ Module.replays = (function () {
     started() { baseMs = 0; baseReal = realNow(); },
     // Real milliseconds until the playback clock reaches ms; -1 while paused.
     realMsUntil: ms => paused ? -1 : Math.max(0, (ms - playbackNow()) / speed()),
+    // Called by the program when the replay it was given is refused.
+    refused(why) {
+      playing = false;
+      if (controls) { controls.replaceChildren(); controls.hidden = true; }
+      if (ownTitle !== null) document.title = ownTitle;
+      if (Module.share) Module.share.refused(why);
+    },
+    // For the other parts of the page.
+    addItemButton: (label, action) => itemButtons.push([label, action]),
+    playShared,
+    play: text => play(text),
     // For the tests.
     playing: () => playing,
     sync,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The file service on Windows, run under wine: a save that fails or is killed at any of its file calls
 // leaves the old last.cfg or the new one, whole; a hard link is written in place; a read-only file is
-// left alone; another copy's records are kept; the lock waits for another copy and gives up in time;
+// left alone; another copy's records are kept; the lock waits for another copy and, held too long, nothing is written;
+// a copy stopped at any step of its save keeps the other from writing until its next save;
 // old leftovers go; folders with non-ASCII names work. The replays' calls: a new file never replaces one,
 // a whole read refuses what is no file on a disk without waiting, and a replay leaves last.cfg alone.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "fuzz/kontrola.h"
+#include "platform/files/file_lock.h"
 #include "platform/files.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_commands.h"
@@ -226,12 +228,12 @@ TEST_F(WindowsSave, AnotherCopysRecordSavedMeanwhileIsKept) {
   EXPECT_EQ(ted.substr(72, 10), "Nova Jmena");
 }
 
-TEST_F(WindowsSave, TheLockWaitsForAnotherCopysSaveAndGivesUpAfterAFewSeconds) {
+TEST_F(WindowsSave, TheLockWaitsForAnotherCopysSaveAndGivesUpWritingNothing) {
   znovu(druh::sam);
   ASSERT_TRUE(uloz_s(0, 0));  // makes the lock's file
-  const HANDLE h = CreateFileW((dir / "last.cfg.lock").wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
+  const HANDLE h =
+      CreateFileW((dir / "last.cfg.lock").wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   OVERLAPPED at{};
   ASSERT_TRUE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
@@ -247,15 +249,137 @@ TEST_F(WindowsSave, TheLockWaitsForAnotherCopysSaveAndGivesUpAfterAFewSeconds) {
   other.join();
   EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400));
   EXPECT_EQ(precti(dir / "last.cfg"), nove);
-  // Held for good: the save goes on without it after its few seconds.
+  // Held for good: after its wait the save fails and writes nothing.
   at = OVERLAPPED{};
   ASSERT_TRUE(LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at));
   znovu(druh::sam);
+  platform::lock_wait_ms[0] = 500;
   t0 = std::chrono::steady_clock::now();
-  EXPECT_TRUE(uloz_s(0, 0));
+  EXPECT_FALSE(uloz_s(0, 0));
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
-  EXPECT_EQ(precti(dir / "last.cfg"), nove);
+  EXPECT_EQ(precti(dir / "last.cfg"), stare);
+  EXPECT_EQ(soubory(dir), std::set<std::string>{"last.cfg"});
+  platform::lock_wait_ms[0] = 5000;
   CloseHandle(h);
+}
+
+// Copy A of the stalled-copy test, in a process of its own (this program run
+// again with PASTOLOVINA_TEST_STALL set to the call it stops at and the folder):
+// it saves a record and stops at that call of its save, holding the lock,
+// until the test lets it go on.
+HANDLE zastaveno = nullptr, pokracuj = nullptr;
+std::string zastavka;
+bool zastavpo = false, videl = false, stal = false;
+int zastav(const char* v) {
+  const bool tady = zastavka == v;
+  if (!stal && (videl || (tady && !zastavpo))) {
+    stal = true;
+    SetEvent(zastaveno);
+    WaitForSingleObject(pokracuj, INFINITE);
+  }
+  if (tady && zastavpo) videl = true;
+  return 0;
+}
+
+std::string srekordem(std::string s, int k, const std::string& jmeno, int cas) {
+  std::string bajty = jmeno;
+  bajty.resize(30, '\0');
+  s.replace(kontrola::JMENA[k], 30, bajty);
+  s[132 + 2 * k] = static_cast<char>(cas & 0xFF);
+  s[132 + 2 * k + 1] = static_cast<char>(cas >> 8);
+  return s;
+}
+void rekord(char* jmeno, std::uint16_t& cas, const char* kdo, int t) {
+  std::memset(jmeno, 0, DELKAJMENA);
+  std::strcpy(jmeno, kdo);
+  cas = static_cast<std::uint16_t>(t);
+}
+std::vector<std::string> receno;
+void rekni(const char* line) { receno.push_back(line); }
+
+TEST(StalledCopy, CopyA) {
+  const char* zadani = std::getenv("PASTOLOVINA_TEST_STALL");
+  if (zadani == nullptr) GTEST_SKIP() << "run by StalledCopy.AtAnyStepOfItsSaveTheOtherCopyWritesNothingAndSavesLater";
+  const std::string z = zadani;
+  const std::size_t mezera = z.find(' ');
+  zastavka = z.substr(0, mezera);
+  zastavpo = zastavka.back() == '+';
+  if (zastavpo) zastavka.pop_back();
+  fs::current_path(fs::path(z.substr(mezera + 1)));
+  zastaveno = OpenEventW(EVENT_ALL_ACCESS, FALSE, L"pastolovina-test-stalled");
+  pokracuj = OpenEventW(EVENT_ALL_ACCESS, FALSE, L"pastolovina-test-go-on");
+  ASSERT_TRUE(zastaveno && pokracuj);
+  load();
+  rekord(zacn, zact, "Alice", 6);
+  platform::file_fault = zastav;
+  EXPECT_TRUE(uloz());
+  platform::file_fault = nullptr;
+}
+
+TEST(StalledCopy, AtAnyStepOfItsSaveTheOtherCopyWritesNothingAndSavesLater) {
+  const struct {
+    const char* krok;
+    const char* volani;  // a + after it: the call after that one
+  } kroky[] = {
+      {"after the lock", "flock+"},
+      {"after the read", "access"},
+      {"after the temporary file", "close+"},
+      {"before the rename", "rename"},
+  };
+  const std::string zaklad = srekordem(kontrola::vestavene(), 0, "Stary", 100);
+  const std::string alice = srekordem(zaklad, 0, "Alice", 6), bob = srekordem(zaklad, 0, "Bob", 1);
+  wchar_t program[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+  for (const auto& k : kroky) {
+    SCOPED_TRACE(k.krok);
+    const fs::path dir = fs::temp_directory_path() / ("pastolovina-stalled-" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    zapis(dir / "last.cfg", zaklad);
+    const HANDLE zastaveno_a = CreateEventW(nullptr, TRUE, FALSE, L"pastolovina-test-stalled");
+    const HANDLE pokracuj_a = CreateEventW(nullptr, TRUE, FALSE, L"pastolovina-test-go-on");
+    SetEnvironmentVariableA("PASTOLOVINA_TEST_STALL", (std::string(k.volani) + " " + dir.string()).c_str());
+    std::wstring prikaz = L"\"" + std::wstring(program) + L"\" --gtest_filter=StalledCopy.CopyA";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, prikaz.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    SetEnvironmentVariableA("PASTOLOVINA_TEST_STALL", nullptr);
+    ASSERT_EQ(WaitForSingleObject(zastaveno_a, 60000), WAIT_OBJECT_0);
+
+    // B, this process, loaded the file before A saved.
+    fs::current_path(dir);
+    vychozinastaveni();
+    load();
+    rekord(zacn, zact, "Bob", 1);
+    platform::lock_wait_ms[0] = 300;
+    receno.clear();
+    platform::watch_save_failures(rekni);
+    ulozzmeny();
+    EXPECT_EQ(receno, std::vector<std::string>{"pastolovina: last.cfg not saved now (another copy of the game is "
+                                               "saving); the changes are kept for the next save"});
+    EXPECT_EQ(precti(dir / "last.cfg"), zaklad) << "nothing was written by either";
+
+    SetEvent(pokracuj_a);
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD status = 99;
+    GetExitCodeProcess(pi.hProcess, &status);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(precti(dir / "last.cfg"), alice);
+    receno.clear();
+    ulozzmeny();  // the next save moment
+    EXPECT_TRUE(receno.empty());
+    EXPECT_EQ(precti(dir / "last.cfg"), bob) << "B's better time";
+    EXPECT_EQ(soubory(dir), std::set<std::string>{"last.cfg"});
+    platform::watch_save_failures(nullptr);
+    platform::lock_wait_ms[0] = 5000;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    CloseHandle(zastaveno_a);
+    CloseHandle(pokracuj_a);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dir);
+  }
 }
 
 TEST_F(WindowsSave, LeftoversAreRemovedOnlyWhenADayOld) {
@@ -291,7 +415,6 @@ TEST_F(WindowsSave, AFolderWithANonAsciiNameWorksByRelativeAndByFullPath) {
   // A folder of that name is no file to read.
   EXPECT_FALSE(platform::read_file(reinterpret_cast<const char*>(cesta.u8string().c_str()), zpet, DELKACFG, delka));
 }
-
 
 // A replay's file: exactly its bytes (no line ends turned), never over a file
 // that is there, listed, read back whole and removed.
