@@ -38,10 +38,11 @@ target_compile_options(pastolovina-web PRIVATE -Os)
 # calls the exports from its own events.
 set(WEB_EXPORTS _main _web_settings_image _web_save_settings _web_stored_buffer _web_stored_elsewhere
   _web_entry_under_way _web_end_entry _web_replay_info)
+list(APPEND WEB_EXPORTS _web_typed_code)
 list(JOIN WEB_EXPORTS "," WEB_EXPORTS_LIST)
 # The page's scripts linked in front of the program, in this order: the picture's fit and
 # zoom, the page's parts (page_parts.js lists them), and the replays.
-set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js
+set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js page_name.js
   page_sleep.js page_storage.js page.js replays.js)
 list(TRANSFORM WEB_PRE_JS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
 set(WEB_LINK_FLAGS -Os -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1
