@@ -62,7 +62,8 @@ set_target_properties(pastolovina-web PROPERTIES OUTPUT_NAME pastolovina SUFFIX 
 # service worker's registration, and the icon at 192 and 512 pixels, which
 # scripts/build-web makes with the native build's make_icon (WEB_ICON_DIR).
 set(WEB_ICON_DIR "" CACHE PATH "Folder holding the icon's 192x192.png and 512x512.png (scripts/build-web makes it)")
-if(NOT EXISTS "${WEB_ICON_DIR}/192x192.png" OR NOT EXISTS "${WEB_ICON_DIR}/512x512.png")
+if(NOT EXISTS "${WEB_ICON_DIR}/192x192.png" OR NOT EXISTS "${WEB_ICON_DIR}/512x512.png"
+   OR NOT EXISTS "${WEB_ICON_DIR}/maskable-512x512.png")
   message(FATAL_ERROR "WEB_ICON_DIR (${WEB_ICON_DIR}) holds no 192x192.png and 512x512.png: build the page with scripts/build-web")
 endif()
 set(SITE ${CMAKE_BINARY_DIR}/site)
@@ -80,8 +81,14 @@ foreach(n 192 512)
     DEPENDS ${WEB_ICON_DIR}/${n}x${n}.png)
   list(APPEND SITE_OUTPUTS ${SITE}/icon-${n}.png)
 endforeach()
+# The maskable icon, its drawing inside the safe zone every launcher's mask keeps.
+add_custom_command(OUTPUT ${SITE}/icon-maskable-512.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_ICON_DIR}/maskable-512x512.png ${SITE}/icon-maskable-512.png
+  DEPENDS ${WEB_ICON_DIR}/maskable-512x512.png)
+list(APPEND SITE_OUTPUTS ${SITE}/icon-maskable-512.png)
 # The service worker names the build by the hash of every file it keeps.
 set(SITE_KEPT index.html pastolovina.js pastolovina.wasm manifest.webmanifest offline.js icon-192.png icon-512.png)
+list(APPEND SITE_KEPT icon-maskable-512.png)
 list(JOIN SITE_KEPT "," SITE_KEPT_LIST)
 add_custom_command(OUTPUT ${SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DFILES=${SITE_KEPT_LIST}
