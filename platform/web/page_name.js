@@ -59,10 +59,12 @@
     form.hidden = true;
     if (had) canvas.focus({preventScroll: true});
   }
+  // A replay types its recorded name itself.
+  const replaying = () => !!(Module.replays && Module.replays.playing());
   // Called at every sleep of the program: held while a name entry is under way.
   function entry(held) {
     if (!form) return;
-    if (held && state === 'closed' && !web.finishing() && !web.leaving) open();
+    if (held && state === 'closed' && !web.finishing() && !web.leaving && !replaying()) open();
     else if (!held && state !== 'closed') close('closed');
   }
 

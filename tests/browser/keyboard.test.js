@@ -69,18 +69,20 @@ test('Enter and Space work every control', async () => {
   await withPage(async page => {
     for (const key of ['Enter', 'Space']) {
       const cases = [
-        {id: 'download', done: ['download last.cfg']},
-        {id: 'load', done: ['open upload']},
-        {id: 'replays-button', panel: true},
+        {sel: '#download', done: ['download last.cfg']},
+        {sel: '#load', done: ['open upload']},
+        {sel: '#replays > button', done: ['open replay-file'], open: true},  // "load a replay"
+        {sel: '#replays-button', panel: true},
       ];
       for (const c of cases) {
+        if (c.open) await page.$eval('#replays', p => { if (p.hidden) document.getElementById('replays-button').click(); });
         await page.evaluate(() => { window.__done = []; });
         const before = await page.$eval('#replays', p => p.hidden);
-        await page.focus('#' + c.id);
+        await page.focus(c.sel);
         await page.keyboard.press(key === 'Space' ? ' ' : key);
         await new Promise(r => setTimeout(r, 100));
-        if (c.done) assert.deepStrictEqual(await page.evaluate(() => window.__done), c.done, `${key} on ${c.id}`);
-        if (c.panel) assert.strictEqual(await page.$eval('#replays', p => p.hidden), !before, `${key} on ${c.id}`);
+        if (c.done) assert.deepStrictEqual(await page.evaluate(() => window.__done), c.done, `${key} on ${c.sel}`);
+        if (c.panel) assert.strictEqual(await page.$eval('#replays', p => p.hidden), !before, `${key} on ${c.sel}`);
       }
     }
   });

@@ -189,3 +189,44 @@ test('keys typed with the picture focused during the entry reach the field and t
     await assertRecord(page, ('Adam ' + 'x'.repeat(40)).slice(0, 29), 'the name typed on the picture');
   });
 });
+
+test('a replay of a won game types its recorded name: no field shows', async () => {
+  const {file, layout} = beginner();
+  const fs = require('node:fs'), os = require('node:os'), path = require('node:path');
+  const {execFileSync} = require('node:child_process');
+  const click = (x, y) => `move ${x} ${y}\npress left\nrelease left\n`;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-record-'));
+  fs.writeFileSync(path.join(dir, 'last.cfg'), file);
+  const isMine = (i, j) => layout.mines.some(([a, b]) => a === i && b === j);
+  let script = `time ${layout.time}\n` + click(300, 45) + click(270, 290);
+  for (let j = 0; j < ROWS; ++j) for (let i = 0; i < COLS; ++i) if (!isMine(i, j)) script += click(...cell(i, j));
+  script += 'wait 300\ntype Eva\nwait 300\nkey 13\nwait 500\n' + click(375, 65) + click(300, 445);
+  fs.writeFileSync(path.join(dir, 'script.txt'), script);
+  execFileSync(h.HEADLESS, ['--record', 'script.txt'], {cwd: dir, stdio: 'ignore'});
+  const replay = path.join(dir, 'replays', fs.readdirSync(path.join(dir, 'replays')).find(n => n.includes('won')));
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const page = await h.newPage(browser);
+    await page.goto(server.url);
+    await h.settle(page);
+    await page.click('#replays-button');
+    const input = await page.$('#replay-file');
+    await Promise.all([page.waitForNavigation(), input.uploadFile(replay)]);
+    await page.waitForFunction(() => document.title === 'Pastolovina (replay)', {timeout: 10000});
+    // Watched from inside the page, at every change of the document.
+    const shown = await page.evaluate(() => new Promise(resolve => {
+      let seen = false;
+      const form = document.getElementById('name-entry');
+      const look = () => { if (!form.hidden) seen = true; };
+      new MutationObserver(look).observe(form, {attributes: true});
+      const until = () => (document.getElementById('screen').pastolovina.ended() ? resolve(seen) : setTimeout(until, 50));
+      until();
+    }));
+    assert.strictEqual(shown, false, 'the name field showed during the replay');
+  } finally {
+    await browser.close();
+    await server.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
