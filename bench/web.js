@@ -106,8 +106,10 @@ async function latency(browser, url, bare) {
 // as a desktop: the layout shift, the categories' scores, and every accessibility and
 // best-practices audit that fails (goal: CLS 0, none failing).
 async function lighthouseFigures(browser, url) {
-  const {default: lighthouse} = await import('lighthouse');
-  const {default: desktop} = await import('lighthouse/core/config/desktop-config.js');
+  // Installed beside puppeteer-core in the browser tests' folder.
+  const from = f => import(require('node:url').pathToFileURL(path.join(h.ROOT, 'tests', 'browser', 'node_modules', 'lighthouse', f)).href);
+  const {default: lighthouse} = await from('core/index.js');
+  const {default: desktop} = await from('core/config/desktop-config.js');
   const port = Number(new URL(browser.wsEndpoint()).port);
   const flags = {port, output: 'json', logLevel: 'error', onlyCategories: ['performance', 'accessibility', 'best-practices']};
   for (const [what, config] of [['mobile', undefined], ['desktop', desktop]]) {
@@ -127,6 +129,11 @@ async function lighthouseFigures(browser, url) {
 }
 
 async function main() {
+  if (process.argv[2] === 'lighthouse') {
+    const server = await h.serve(), browser = await h.launch();
+    try { await lighthouseFigures(browser, server.url); } finally { await browser.close(); await server.close(); }
+    return;
+  }
   const bareDir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'pastolovina-bare-'));
   fs.writeFileSync(path.join(bareDir, 'index.html'), BARE);
   const server = await h.serve();
