@@ -2,7 +2,7 @@
 // Benchmarks of the web page in Debian's Chromium, not tests: page load, transfer size, the
 // one-file page's size, the main thread idle and with the pointer moving, and
 // input-to-present latency; each figure beside the same measurement of a bare canvas page
-// that only listens for events.
+// that only listens for events; the page's file sizes; and Lighthouse's figures.
 // Run through bench/web, which builds the page and installs puppeteer-core first.
 'use strict';
 const fs = require('node:fs');
@@ -182,7 +182,38 @@ async function linkSizes(browser, url) {
   await page.close();
 }
 
+// Lighthouse (the npm package, on the same Debian Chromium) on the page, as a phone and
+// as a desktop: the layout shift, the categories' scores, and every accessibility and
+// best-practices audit that fails (goal: CLS 0, none failing).
+async function lighthouseFigures(browser, url) {
+  // Installed beside puppeteer-core in the browser tests' folder.
+  const from = f => import(require('node:url').pathToFileURL(path.join(h.ROOT, 'tests', 'browser', 'node_modules', 'lighthouse', f)).href);
+  const {default: lighthouse} = await from('core/index.js');
+  const {default: desktop} = await from('core/config/desktop-config.js');
+  const port = Number(new URL(browser.wsEndpoint()).port);
+  const flags = {port, output: 'json', logLevel: 'error', onlyCategories: ['performance', 'accessibility', 'best-practices']};
+  for (const [what, config] of [['mobile', undefined], ['desktop', desktop]]) {
+    const {lhr} = await lighthouse(url, flags, config);
+    const score = id => lhr.categories[id] ? Math.round(100 * lhr.categories[id].score) : 'n/a';
+    const failing = [];
+    for (const id of ['accessibility', 'best-practices'])
+      for (const ref of lhr.categories[id].auditRefs) {
+        const a = lhr.audits[ref.id];
+        if (ref.weight > 0 && a.score !== null && a.score < 1 && a.scoreDisplayMode !== 'informative') failing.push(ref.id);
+      }
+    const cls = lhr.audits['cumulative-layout-shift'].numericValue;
+    console.log(`Lighthouse ${lhr.lighthouseVersion} ${what}: cumulative layout shift ${fmt(cls, 3)} (goal 0); ` +
+                `performance ${score('performance')}, accessibility ${score('accessibility')}, best practices ` +
+                `${score('best-practices')}; failing: ${failing.join(', ') || 'none'} (goal none)`);
+  }
+}
+
 async function main() {
+  if (process.argv[2] === 'lighthouse') {
+    const server = await h.serve(), browser = await h.launch();
+    try { await lighthouseFigures(browser, server.url); } finally { await browser.close(); await server.close(); }
+    return;
+  }
   const bareDir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'pastolovina-bare-'));
   fs.writeFileSync(path.join(bareDir, 'index.html'), BARE);
   const server = await h.serve();
@@ -202,8 +233,13 @@ async function main() {
     const gz = f => require('node:zlib').gzipSync(fs.readFileSync(path.join(h.SITE, f)), {level: 9}).length;
     const three = gz('index.html') + gz(program('js')) + gz(program('wasm'));
     const single = fs.statSync(path.join(path.dirname(h.SITE), 'single', 'pastolovina.html')).size;
-    console.log(`one-file page single/pastolovina.html: ${fmt(single / 1024)} KB, ${fmt(single / three, 2)} times ` +
-                `the ${fmt(three / 1024)} KB of index.html, .js and .wasm gzip-compressed (goal <= 1.4)`);
+    console.log(`one-file page single/pastolovina.html: ${fmt(single / 1024)} KB (${single} bytes), ` +
+                `${fmt(single / three, 2)} times the ${fmt(three / 1024)} KB (${three} bytes) of index.html, .js and ` +
+                `.wasm gzip-compressed (goal <= 1.4)`);
+    const raw = f => fs.statSync(path.join(h.SITE, f)).size;
+    console.log('the files as a host keeps them, and gzip-compressed: ' +
+                ['index.html', program('js'), program('wasm')]
+                  .map(f => `${f} ${raw(f)} bytes, ${gz(f)}`).join('; '));
     for (const [moving, over] of [[false, false], [true, false], [true, true]]) {
       const p = await busy(browser, url, false, moving, over), b = await busy(browser, bareUrl, true, moving, over);
       const what = !moving ? 'idle in the menu, pointer still'
@@ -221,6 +257,7 @@ async function main() {
                 `${fmt(b.p99)} ms; ratio of the medians ${fmt(p.median / b.median, 2)} (goal <= 1.5; ` +
                 `before: 12.2 ms against 2.5 ms)`);
     await site.close();
+    await lighthouseFigures(browser, url);
   } finally {
     await browser.close();
     await server.close();

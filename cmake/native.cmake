@@ -81,10 +81,11 @@ add_custom_target(host-generated ALL DEPENDS ${GEN}/font8x8_data.cpp ${GEN}/stro
 # builds this target and hands the folder to the browser build as WEB_ICON_DIR).
 set(WEB_ICON_DIR ${GEN}/web-icons)
 file(MAKE_DIRECTORY ${WEB_ICON_DIR})
-add_custom_command(OUTPUT ${WEB_ICON_DIR}/192x192.png ${WEB_ICON_DIR}/512x512.png
-  COMMAND make_icon ${ICON_DIR}/shot.png 245 165 ${WEB_ICON_DIR} ${WEB_ICON_DIR}/icon_data.cpp 192 512
+add_custom_command(OUTPUT ${WEB_ICON_DIR}/192x192.png ${WEB_ICON_DIR}/512x512.png ${WEB_ICON_DIR}/maskable-512x512.png
+  COMMAND make_icon ${ICON_DIR}/shot.png 245 165 ${WEB_ICON_DIR} ${WEB_ICON_DIR}/icon_data.cpp 192 512 m512
   DEPENDS make_icon ${ICON_DIR}/shot.png)
-add_custom_target(web-icons DEPENDS ${WEB_ICON_DIR}/192x192.png ${WEB_ICON_DIR}/512x512.png)
+add_custom_target(web-icons DEPENDS ${WEB_ICON_DIR}/192x192.png ${WEB_ICON_DIR}/512x512.png
+  ${WEB_ICON_DIR}/maskable-512x512.png)
 
 # The fonts' and the icon's commands belong to the libraries that compile their
 # files; the targets that take the same files wait for those, so no command runs

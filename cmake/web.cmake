@@ -39,11 +39,11 @@ target_compile_options(pastolovina-web PRIVATE -Os)
 # calls the exports from its own events.
 set(WEB_EXPORTS _main _web_settings_image _web_save_settings _web_stored_buffer _web_stored_elsewhere
   _web_entry_under_way _web_end_entry _web_replay_info
-  _web_games_stats)
+  _web_games_stats _web_typed_code)
 list(JOIN WEB_EXPORTS "," WEB_EXPORTS_LIST)
 # The page's scripts linked in front of the program, in this order: the picture's fit and
 # zoom, the page's parts (page_parts.js lists them), the replays, the statistics and the shared links.
-set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js
+set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js page_name.js
   page_sleep.js page_keys.js page_storage.js page.js replays.js stats.js share.js)
 list(TRANSFORM WEB_PRE_JS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
 set(WEB_LINK_FLAGS -Os -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1
@@ -65,7 +65,8 @@ set_target_properties(pastolovina-web PROPERTIES OUTPUT_NAME pastolovina SUFFIX 
 # service worker's registration, and the icon at 192 and 512 pixels, which
 # scripts/build-web makes with the native build's make_icon (WEB_ICON_DIR).
 set(WEB_ICON_DIR "" CACHE PATH "Folder holding the icon's 192x192.png and 512x512.png (scripts/build-web makes it)")
-if(NOT EXISTS "${WEB_ICON_DIR}/192x192.png" OR NOT EXISTS "${WEB_ICON_DIR}/512x512.png")
+if(NOT EXISTS "${WEB_ICON_DIR}/192x192.png" OR NOT EXISTS "${WEB_ICON_DIR}/512x512.png"
+   OR NOT EXISTS "${WEB_ICON_DIR}/maskable-512x512.png")
   message(FATAL_ERROR "WEB_ICON_DIR (${WEB_ICON_DIR}) holds no 192x192.png and 512x512.png: build the page with scripts/build-web")
 endif()
 set(SITE ${CMAKE_BINARY_DIR}/site)
@@ -83,9 +84,14 @@ foreach(n 192 512)
     DEPENDS ${WEB_ICON_DIR}/${n}x${n}.png)
   list(APPEND SITE_OUTPUTS ${SITE}/icon-${n}.png)
 endforeach()
+# The maskable icon, its drawing inside the safe zone every launcher's mask keeps.
+add_custom_command(OUTPUT ${SITE}/icon-maskable-512.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_ICON_DIR}/maskable-512x512.png ${SITE}/icon-maskable-512.png
+  DEPENDS ${WEB_ICON_DIR}/maskable-512x512.png)
+list(APPEND SITE_OUTPUTS ${SITE}/icon-maskable-512.png)
 # The program under names taken from its contents, the page naming its script, and the
 # service worker naming the build by the hash of every file it keeps.
-set(SITE_KEPT index.html manifest.webmanifest offline.js icon-192.png icon-512.png)
+set(SITE_KEPT index.html manifest.webmanifest offline.js icon-192.png icon-512.png icon-maskable-512.png)
 list(JOIN SITE_KEPT "," SITE_KEPT_LIST)
 add_custom_command(OUTPUT ${SITE}/index.html ${SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DPROGRAM=${PROGRAM} -DKEPT=${SITE_KEPT_LIST}

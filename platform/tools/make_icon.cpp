@@ -6,6 +6,7 @@
 // bevel and a smooth flag. And a C++ table of the cut-out's pixels (0xAARRGGBB) for the
 // window icon.
 //   make_icon SHOT.png X Y OUTDIR OUT.cpp SIZE...   (each SIZE a multiple of 16)
+// A SIZE written mN (N at least FINE) is a maskable icon, OUTDIR/maskable-NxN.png.
 #include <png.h>
 
 #include <algorithm>
@@ -18,8 +19,8 @@
 namespace {
 
 constexpr int CUT = 16;
-constexpr int FINE = 128;     // from this size on the cell is drawn, not enlarged
-constexpr int SAMPLES = 4;    // per side of a pixel, for the drawn edges
+constexpr int FINE = 128;   // from this size on the cell is drawn, not enlarged
+constexpr int SAMPLES = 4;  // per side of a pixel, for the drawn edges
 constexpr std::uint32_t CLEAR = 0;
 
 struct picture {
@@ -173,6 +174,23 @@ bool write_table(const char* path, const char* shot, const cutout& c) {
 
 }  // namespace
 
+// A maskable icon of n pixels: the drawn cell inside the safe zone (the middle circle of
+// 0.8 n across, which every launcher's mask keeps) on an opaque black ground.
+cutout masked(const colours& k, int n) {
+  const int inner = n * 9 / 16, at = (n - inner) / 2;
+  const cutout cell = drawn(k, inner);
+  cutout out(static_cast<std::size_t>(n) * n, 0xFF000000u);
+  for (int y = 0; y < inner; ++y)
+    for (int x = 0; x < inner; ++x) {
+      const std::uint32_t p = cell[y * inner + x];
+      const std::uint32_t a = p >> 24;
+      // Over black: each channel weighted by the pixel's cover.
+      const auto over = [&](int shift) { return ((p >> shift & 0xFF) * a / 255) << shift; };
+      out[(at + y) * n + at + x] = 0xFF000000u | over(16) | over(8) | over(0);
+    }
+  return out;
+}
+
 int main(int argc, char** argv) {
   if (argc < 7) {
     std::fprintf(stderr, "usage: make_icon SHOT.png X Y OUTDIR OUT.cpp SIZE...\n");
@@ -191,13 +209,16 @@ int main(int argc, char** argv) {
   const cutout c = cut(shot, x0, y0);
   const colours k = colours_of(c);
   for (int i = 6; i < argc; ++i) {
-    const int n = std::stoi(argv[i]);
-    if (n < CUT || n % CUT != 0) {
-      std::fprintf(stderr, "make_icon: size %d is not a whole multiple of %d\n", n, CUT);
+    const bool maskable = argv[i][0] == 'm';
+    const int n = std::stoi(argv[i] + (maskable ? 1 : 0));
+    if (n < CUT || n % CUT != 0 || (maskable && n < FINE)) {
+      std::fprintf(stderr, "make_icon: size %s is not a whole multiple of %d (a maskable one at least %d)\n", argv[i],
+                   CUT, FINE);
       return 2;
     }
-    const std::string path = std::string(argv[4]) + "/" + std::to_string(n) + "x" + std::to_string(n) + ".png";
-    if (!write_png(path, n < FINE ? enlarged(c, n) : drawn(k, n), n)) {
+    const std::string path = std::string(argv[4]) + "/" + (maskable ? "maskable-" : "") + std::to_string(n) + "x" +
+                             std::to_string(n) + ".png";
+    if (!write_png(path, maskable ? masked(k, n) : n < FINE ? enlarged(c, n) : drawn(k, n), n)) {
       std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -65,3 +65,9 @@ bool take_click() {
 }
 
 }  // namespace pastolovina::web
+
+// Called by the page's name field: the code a typed character gives the
+// program, or -1 for one it cannot draw, which a keyboard's key would drop too.
+extern "C" int web_typed_code(int c) {
+  return c <= 0 ? -1 : pastolovina::platform::cp852_from_unicode(static_cast<char32_t>(c));
+}

@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
     std::string page = read_file(argv[1]);
     const std::string js = read_file(argv[2]), wasm = read_file(argv[3]), icon = read_file(argv[4]);
     replace(page, "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n", "");
+    replace(page, "<link rel=\"apple-touch-icon\" href=\"icon-192.png\">\n", "");  // no home screen from a file
     replace(page, "<script src=\"offline.js\"></script>\n", "");
     replace(page, "href=\"icon-192.png\"", "href=\"data:image/png;base64," + base64(icon) + "\"");
     replace_program_script(page, stem_of(argv[2]), loader(js, wasm));

@@ -66,7 +66,10 @@
     if (!touch || touch.id !== e.pointerId) return;
     clearTimeout(touch.timer);
     const [x, y] = toPicture(e);
-    if (touch.mode === 'pending' && !cancelled) pushPointer(x, y, LEFT, e.timeStamp);  // a tap
+    if (touch.mode === 'pending' && !cancelled) {  // a tap
+      pushPointer(x, y, LEFT, e.timeStamp);
+      web.pictureTapped();
+    }
     pushPointer(x, y, 0, e.timeStamp);
     touch = null;
   }
@@ -81,7 +84,7 @@
     }
     if (e.type === 'pointerdown') {
       canvas.setPointerCapture(e.pointerId);
-      canvas.focus({preventScroll: true});
+      if (!web.pictureTapped()) canvas.focus({preventScroll: true});
     }
     const [x, y] = toPicture(e);
     pushPointer(x, y, e.type === 'pointercancel' ? 0 : e.buttons & 7, e.timeStamp);
@@ -94,9 +97,9 @@
   canvas.addEventListener('auxclick', e => e.preventDefault());
   canvas.addEventListener('touchstart', e => e.preventDefault(), {passive: false});
 
-  // Keys without a character: one code, or 0 and the PC scan code. F5, F11 and F12
-  // stay the browser's.
-  const PLAIN = {Enter: 13, NumpadEnter: 13, Backspace: 8, Escape: 27, Tab: 9};
+  // Keys without a character: one code, or 0 and the PC scan code. Tab, F5, F11 and
+  // F12 stay the browser's: Tab moves the focus through the page.
+  const PLAIN = {Enter: 13, NumpadEnter: 13, Backspace: 8, Escape: 27};
   const EXTENDED = {ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
                     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61,
                     F4: 62, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68};
@@ -105,8 +108,12 @@
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
+  const CONTROLS = 'footer, section, #replay-controls, #share-status, #no-storage, button, input, select, textarea, ' +
+                   'a[href], [contenteditable], [tabindex]';
   function keyDown(e) {
-    if (e.target && e.target.closest && e.target.closest('footer, section, #replay-controls, #share-status, #no-storage')) return;  // the page's own controls
+    // The page's own controls and fields keep their keys; the name field types the name.
+    if (e.target && e.target !== canvas && e.target.closest && e.target.closest(CONTROLS)) return;
+    if (web.nameKey(e)) return;
     if ((e.key === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -124,5 +131,5 @@
   }
   document.addEventListener('keydown', keyDown);
 
-  Object.assign(web, {take, queued: () => queue.length});
+  Object.assign(web, {take, queued: () => queue.length, pushInput: push});
 })(Module.webParts);

@@ -206,11 +206,13 @@
   }
   // The chosen file replaces the stored one and the game starts again; the program's
   // loading treats a short or damaged file as it does on disk. It reads no more than
-  // the first 138 bytes, so only those are kept.
+  // the first 138 bytes, so only those are kept. False, and the game goes on, when the
+  // storage refuses the file: a reload would lose it.
   function replaceSettings(bytes) {
+    if (!keep(bytes.subarray(0, SETTINGS_BYTES))) return false;
     web.leaving = true;
-    keep(bytes.subarray(0, SETTINGS_BYTES));
     location.reload();
+    return true;
   }
   function restart() {
     web.leaving = true;

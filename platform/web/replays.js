@@ -203,8 +203,8 @@ Module.replays = (function () {
       const file = e.target.files[0];
       if (file) play(await file.text());
     });
-    const loadLabel = element('label', 'load a replay', {class: 'button', for: 'replay-file'});
-    panel.append(element('h2', 'Replays'), loadLabel, load, list);
+    load.tabIndex = -1;
+    panel.append(element('h2', 'Replays'), button('load a replay', () => load.click()), load, list);
     const toggle = document.getElementById('replays-button');
     if (toggle) toggle.addEventListener('click', () => {
       panel.hidden = !panel.hidden;

@@ -178,6 +178,7 @@ test('the page takes only the keys the game uses', async () => {
     {key: 'F1', taken: true},
     {key: 'F5', taken: false},
     {key: 'F12', taken: false},
+    {key: 'Tab', taken: false},  // it moves the focus through the page
     {key: 'Control+a', taken: false},
   ];
   await withPage({}, async page => {

@@ -37,7 +37,8 @@ test('the page links a web app manifest with its name, icons, standalone display
     assert.strictEqual(manifest.theme_color, '#000000');
     assert.strictEqual(manifest.background_color, '#000000');
     assert.strictEqual(new URL(manifest.start_url, manifestUrl).href, server.url);
-    const sizes = manifest.icons.map(i => i.sizes).sort();
+    // The icons for any use; the maskable one is page.test.js's.
+    const sizes = manifest.icons.filter(i => i.purpose !== 'maskable').map(i => i.sizes).sort();
     assert.deepStrictEqual(sizes, ['192x192', '512x512']);
     // The icons are the game's own, drawn by the runner: a flagged cell, whole squares
     // of the 16 x 16 cut-out.
