@@ -76,7 +76,10 @@ test('without JavaScript or WebAssembly the page says what it needs and shows no
   ];
   const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'pastolovina-broken-'));
   fs.cpSync(h.SITE, broken, {recursive: true});
-  fs.writeFileSync(path.join(broken, 'pastolovina.wasm'), 'not WebAssembly');
+  // The program's WebAssembly, named by its contents.
+  const wasm = fs.readdirSync(broken).find(f => /^pastolovina\.[0-9a-f]{16}\.wasm$/.test(f));
+  assert.ok(wasm, 'the site holds no program');
+  fs.writeFileSync(path.join(broken, wasm), 'not WebAssembly');
   for (const c of cases) {
     if (c.chromiumOnly && h.FIREFOX_ENGINE) continue;
     await withBrowser(async (browser, url) => {
