@@ -98,7 +98,7 @@ add_library(window_identity STATIC platform/sdl/identity.cpp ${GEN}/icon_data.cp
 target_compile_definitions(window_identity PRIVATE
   PASTOLOVINA_ID="${PASTOLOVINA_ID}" PASTOLOVINA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(window_identity PRIVATE PkgConfig::SDL2)
-set(SDL_SOURCES
+set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console.cpp platform/sdl/display_loss.cpp
   platform/sdl/events.cpp
   platform/sdl/folders.cpp platform/sdl/main.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp

@@ -25,7 +25,7 @@ host_tool(make_stroked platform/tools/make_stroked.cpp)
 generate_fonts(${GEN} FONT8X8 ${HOST_TOOLS}/make_font8x8 STROKED ${HOST_TOOLS}/make_stroked
   TEXTFONT ${HOST_TOOLS}/make_textfont)
 
-set(WEB_SOURCES
+set(WEB_SOURCES ${DRIVER_SOURCES}
   platform/web/clocks.cpp platform/web/console.cpp platform/web/file_lock.cpp platform/web/input.cpp
   platform/web/main.cpp platform/web/page.cpp platform/web/replay.cpp)
 add_executable(pastolovina-web ${PROGRAM_SOURCES} ${WEB_SOURCES}

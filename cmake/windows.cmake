@@ -44,7 +44,7 @@ add_library(window_identity STATIC platform/sdl/identity.cpp ${HOST_GEN}/icon_da
 target_compile_definitions(window_identity PRIVATE
   PASTOLOVINA_ID="${PASTOLOVINA_ID}" PASTOLOVINA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(window_identity PRIVATE SDL2::SDL2)
-set(SDL_SOURCES
+set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console_windows.cpp
   platform/sdl/display_loss_windows.cpp platform/sdl/events.cpp platform/sdl/folders_windows.cpp
   platform/sdl/main_windows.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp platform/sdl/replay_window.cpp

@@ -170,6 +170,21 @@ std::int64_t next_click_ms() {
   return -1;
 }
 
+std::int64_t next_click_end_ms() {
+  if (!feed) return -1;
+  constexpr int CLICKS = mouse_driver::LEFT | mouse_driver::RIGHT;
+  int held = next > 0 ? fed_mouse.buttons : 0;
+  bool pressed = (held & CLICKS) != 0;
+  for (std::size_t i = next; i < feed->events.size(); ++i) {
+    const replay_event& e = feed->events[i];
+    if (e.what != observed::mouse) continue;
+    if ((e.a & ~held & CLICKS) != 0) pressed = true;
+    if (pressed && (e.a & CLICKS) == 0) return e.ms;
+    held = e.a;
+  }
+  return -1;
+}
+
 void on_replay_mismatch(void (*handler)(const std::string& reason)) { mismatch_handler = handler; }
 void on_end_picture(void (*handler)()) { end_picture_handler = handler; }
 void on_handout(void (*before)(const replay_event& e)) { handout = before; }

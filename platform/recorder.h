@@ -46,6 +46,10 @@ void on_playback(std::int64_t (*clock)(), void (*started)(), bool (*wait)(std::i
 std::int64_t next_event_ms();
 // The time of the next left or right press still to come, or -1.
 std::int64_t next_click_ms();
+// The time the next click is whole: the first event still to come that
+// releases both buttons after a left or right press (one already handed out
+// counts), or -1 when no click is left. For the viewer's step.
+std::int64_t next_click_end_ms();
 // Registered by the replaying back end: called when the program departs from
 // the recording (the file does not match the program), with the reason;
 // and when the end dialog shows the game's end picture. Either may be null.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Window back end: the text console (clrscr and getch on the terminal) and getch from the window.
+// Window back end: the text console, the terminal the game was started from (the driver's text_getch and clear_text_screen).
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,11 +8,8 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/backend_input.h"
-#include "platform/console.h"
 #include "platform/cp852.h"
-#include "platform/recorder.h"
-#include "replay_window.h"
+#include "platform/driver/driver.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -110,8 +107,11 @@ int terminal_getch() {
 
 }  // namespace
 
-void clrscr() {
-  platform::run_close_if_requested();
+namespace driver {
+
+int text_getch() { return terminal_getch(); }
+
+void clear_text_screen() {
   sdl::text_screen_cleared();
   if (isatty(STDOUT_FILENO)) {
     std::fputs("\033[2J\033[H", stdout);
@@ -119,21 +119,6 @@ void clrscr() {
   }
 }
 
-namespace {
-int graphics_getch() {
-  platform::run_close_if_requested();
-  if (platform::close_ends_key_wait()) return 13;
-  if (!sdl::window_open()) return terminal_getch();
-  sdl::pause_until(sdl::NEVER, [] { return platform::key_waiting() || platform::close_ends_key_wait(); });
-  if (platform::close_ends_key_wait()) return 13;
-  int code = 0;
-  return platform::pop_key(code) ? code : 0;
-}
-}  // namespace
-
-int getch() {
-  if (platform::recorder::replaying() && sdl::window_open()) return sdl::replay_getch();
-  return platform::recorder::key(graphics_getch());
-}
+}  // namespace driver
 
 }  // namespace pastolovina

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Window back end on Windows: the text console (clrscr and getch on the console the game was started from)
-// and getch from the window.
+// Window back end on Windows: the text console, the console the game was started from (the driver's
+// text_getch and clear_text_screen).
 #include <windows.h>
 
 #include <cstdio>
 
 #include "platform/backend.h"
-#include "platform/backend_input.h"
-#include "platform/console.h"
 #include "platform/cp852.h"
+#include "platform/driver/driver.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -83,20 +82,15 @@ void clear_console() {
 
 }  // namespace
 
-void clrscr() {
-  platform::run_close_if_requested();
+namespace driver {
+
+int text_getch() { return console_getch(); }
+
+void clear_text_screen() {
   sdl::text_screen_cleared();
   clear_console();
 }
 
-int getch() {
-  platform::run_close_if_requested();
-  if (platform::close_ends_key_wait()) return 13;
-  if (!sdl::window_open()) return console_getch();
-  sdl::pause_until(sdl::NEVER, [] { return platform::key_waiting() || platform::close_ends_key_wait(); });
-  if (platform::close_ends_key_wait()) return 13;
-  int code = 0;
-  return platform::pop_key(code) ? code : 0;
-}
+}  // namespace driver
 
 }  // namespace pastolovina

@@ -2,11 +2,9 @@
 // pastolovina: the game in a window; SIGINT, SIGTERM and SIGHUP end it the orderly way, as a closed window does.
 #include <csignal>
 
-#include "app/aplikace.h"
 #include "command_line.h"
 #include "platform/backend.h"
-#include "platform/recorder.h"
-#include "platform/sdl/replay_window.h"
+#include "platform/driver/driver.h"
 #include "platform/sdl/services.h"
 
 namespace {
@@ -33,7 +31,5 @@ void catch_signals() {
 int main(int argc, char** argv) {
   if (const int status = pastolovina::sdl::start(argc, argv); status >= 0) return status;
   catch_signals();
-  if (pastolovina::sdl::replay_prepared()) return pastolovina::sdl::run_replay();
-  pastolovina::platform::recorder::record_games(true);
-  return pastolovina::main();
+  pastolovina::driver::run();
 }

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/aplikace.h"
 #include "command_line.h"
 #include "platform/backend.h"
+#include "platform/driver/driver.h"
 #include "platform/sdl/services.h"
 
 namespace {
@@ -69,5 +69,5 @@ extern "C" int SDL_main(int argc, char** argv) {
   _fmode = _O_BINARY;
   take_parent_console();
   if (const int status = pastolovina::sdl::start(argc, argv); status >= 0) return status;
-  return pastolovina::main();
+  pastolovina::driver::run();
 }

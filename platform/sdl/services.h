@@ -17,21 +17,11 @@ using nanos = std::int64_t;
 constexpr nanos MS = 1'000'000;
 constexpr nanos NEVER = std::numeric_limits<nanos>::max();
 
-// --- clocks.cpp: time, and the servicing every poll of the program does first.
+// --- clocks.cpp: time, and the driver's primitives (platform/driver/driver.h).
 
 nanos now();
-// The poll policy of the window's polls, waits and presents.
+// The driver's poll policy, which the window's drains, waits and presents follow.
 platform::poll_policy& policy();
-// Timer ticks (18.2 a second) that have passed at time t.
-std::int32_t ticks_at(nanos t);
-// One poll of the program (a mouse status read or clock): takes in input,
-// presents when due, and sleeps until something may change when the poll
-// finds the program idle. Does nothing while no window is open.
-void service();
-// Services the window while waiting, until the deadline passes or until
-// stop (when given) returns true; runs the close handler when one is
-// requested. For delay and the graphics-mode getch, which read no buttons.
-void pause_until(nanos deadline, bool (*stop)() = nullptr);
 
 // --- window.cpp: opening and closing the window.
 
