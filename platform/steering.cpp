@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/poll_policy.h"
 #include "platform/screen_targets.h"
 
 namespace pastolovina::platform::steering {

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/recorder.h"
+#include "platform/steering.h"
 #include "services.h"
 
 namespace pastolovina {
@@ -36,7 +37,10 @@ int page_getch() {
   if (platform::close_ends_key_wait()) return ENTER;
   int code = 0;
   if (platform::graphics_mode()) {
+    // Inside the wait every key is the program's, the arrows and Space too.
+    platform::steering::key_wait(true);
     web::pause_until(web::NEVER, key_or_entry_end);
+    platform::steering::key_wait(false);
     if (platform::close_ends_key_wait()) return ENTER;
     return platform::pop_key(code) ? code : 0;
   }
