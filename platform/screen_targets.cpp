@@ -3,6 +3,7 @@
 #include "platform/screen_targets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -43,9 +44,9 @@ bearing bearing_of(const place& o, const place& c, direction d) {
 }
 
 // Smaller is nearer: places in the beam first, then by distance, a step across counting double.
-long rank(const bearing& b) {
-  const long distance = b.beam ? b.along * 4096L + b.across : b.along + 2L * b.across;
-  return (b.beam ? 0 : 1L << 40) + distance;
+std::int64_t rank(const bearing& b) {
+  const std::int64_t distance = b.beam ? b.along * std::int64_t{4096} + b.across : b.along + std::int64_t{2} * b.across;
+  return (b.beam ? 0 : std::int64_t{1} << 40) + distance;
 }
 
 }  // namespace
@@ -69,12 +70,12 @@ bool next_target(int x, int y, direction d, int& tx, int& ty) {
     if (strictly_inside(p, x, y)) here = p;
   const place from{here.cx(), here.cy(), here.cx(), here.cy()};
   const place* best = nullptr;
-  long best_rank = 0;
+  std::int64_t best_rank = 0;
   for (const place& c : places) {
     bearing b = bearing_of(from, c, d);
     if (b.along <= 0) continue;
     b.beam = bearing_of(here, c, d).beam;
-    const long r = rank(b);
+    const std::int64_t r = rank(b);
     if (!best || r < best_rank) best = &c, best_rank = r;
   }
   if (!best) return false;

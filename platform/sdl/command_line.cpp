@@ -46,7 +46,12 @@ constexpr const char* HELP =
     "\n"
     "In the window: Alt+Enter, Alt+keypad Enter or F11 toggles full screen; F12 or\n"
     "PrintScreen saves the picture as a PNG beside last.cfg; closing the window\n"
-    "ends the game as the menu's \"Konec\" does, keeping the settings.\n";
+    "ends the game as the menu's \"Konec\" does, keeping the settings.\n"
+    "\n"
+    "Without a mouse (outside the name entry): the arrow keys move the pointer to the\n"
+    "next cell or button, Shift+arrow by 8 pixels; Space is the left button, Ctrl the\n"
+    "right one. A gamepad: the d-pad as the arrows, the left stick moves the pointer,\n"
+    "A is the left button, B or X the right one.\n";
 
 using platform::printable;
 
