@@ -21,7 +21,8 @@ constexpr int FINE_STEP = 8;  // pixels an arrow moves with Shift held
 constexpr double DEAD_ZONE = 0.2;
 constexpr double SLOWEST = 30, FASTEST = 600;  // pixels a second
 constexpr nanoseconds SECOND = 1'000'000'000;
-constexpr nanoseconds STICK_STEP = SECOND / 60;
+constexpr nanoseconds STICK_STEP = SECOND / 60;  // the sleeps wake this often while it is out
+constexpr nanoseconds SHORTEST_STEP = SECOND / 250;  // steps between frames wait for a few milliseconds
 constexpr nanoseconds LONGEST_STEP = SECOND / 10;  // a late wake moves no further than this
 // A d-pad held repeats as a held key does.
 constexpr nanoseconds REPEAT_AFTER = SECOND * 2 / 5, REPEAT_EVERY = SECOND / 8;
@@ -139,7 +140,7 @@ bool step(nanoseconds t) {
     dpad_next = std::max(dpad_next + REPEAT_EVERY, t);
     if (taking()) arrow(dpad_control, false), moved = true;
   }
-  if (stick_last != NO_DEADLINE && t >= stick_last + STICK_STEP) {
+  if (stick_last != NO_DEADLINE && t >= stick_last + SHORTEST_STEP) {
     const double dt = static_cast<double>(std::min(t - stick_last, LONGEST_STEP)) / SECOND;
     stick_last = t;
     const int x = mouse_driver::pointer_x(), y = mouse_driver::pointer_y();

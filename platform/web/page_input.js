@@ -124,5 +124,5 @@
   }
   document.addEventListener('keydown', keyDown);
 
-  Object.assign(web, {take, queued: () => queue.length});
+  Object.assign(web, {take, push, queued: () => queue.length});
 })(Module.webParts);
