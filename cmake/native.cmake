@@ -110,6 +110,11 @@ add_executable(pastolovina ${SDL_SOURCES})
 target_link_libraries(pastolovina PRIVATE pastolovina_core window_identity PkgConfig::SDL2)
 harden(pastolovina pastolovina_core window_identity pastolovina-headless backend_headless)
 
+# The null back end: the driver's contract at its smallest, with no screen and virtual time; the
+# tests build and run it on every build so that a change of the contract breaks a build here.
+add_executable(pastolovina-null ${DRIVER_SOURCES} platform/null/null.cpp platform/null/main.cpp)
+target_link_libraries(pastolovina-null PRIVATE pastolovina_core)
+
 # Tests, benchmarks and their dependencies (GoogleTest, libXtst) only when testing;
 # -DBUILD_TESTING=OFF builds the game alone.
 include(CTest)

@@ -24,12 +24,19 @@ add_test(NAME windows_screens COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/screens
   ${HOST_RUNNER} $<TARGET_FILE:pastolovina-headless> ${HOST_SCRIPTS} ${CMAKE_BINARY_DIR}/screens)
 add_test(NAME windows_window COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/window
   $<TARGET_FILE:pastolovina> ${HOST_RUNNER} ${HOST_HELPER} ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/window)
+add_test(NAME windows_window_replays COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/window-replays
+  $<TARGET_FILE:pastolovina> ${HOST_RUNNER} ${HOST_HELPER} ${CMAKE_BINARY_DIR}/window-replays)
 add_test(NAME windows_installer COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/installer
   ${WINDOWS_INSTALLER} ${PROJECT_VERSION} ${HOST_HELPER} ${CMAKE_BINARY_DIR}/installer)
-set_tests_properties(windows_files windows_screens windows_window windows_installer PROPERTIES
+set_tests_properties(windows_files windows_screens windows_window windows_window_replays windows_installer PROPERTIES
   LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 300 ENVIRONMENT "${WINE_ENVIRONMENT}")
 # One Windows program at a time beside the window's: the window tests read the screen.
-set_tests_properties(windows_window windows_installer PROPERTIES RESOURCE_LOCK windows_desktop)
+set_tests_properties(windows_window windows_window_replays windows_installer PROPERTIES RESOURCE_LOCK windows_desktop)
+# The null back end under wine, as on Linux, its replay checked by the Linux runner.
+add_test(NAME windows_null_backend COMMAND ${CMAKE_SOURCE_DIR}/tests/null/run
+  $<TARGET_FILE:pastolovina-null> ${HOST_RUNNER} ${CMAKE_BINARY_DIR}/null-backend ${WINE_RUN})
+set_tests_properties(windows_null_backend PROPERTIES
+  LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 300 ENVIRONMENT "${WINE_ENVIRONMENT}")
 add_test(NAME windows_two_copies COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/two-copies
   $<TARGET_FILE:pastolovina-headless> ${HOST_SCRIPTS} ${CMAKE_BINARY_DIR}/two-copies)
 set_tests_properties(windows_two_copies PROPERTIES

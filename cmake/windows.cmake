@@ -63,6 +63,11 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/pastolovina.rc APPEND PROPERTY OBJECT_DE
 add_custom_command(TARGET pastolovina POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE_DIR:pastolovina>)
 
+# The null back end: the driver's contract at its smallest, with no screen and virtual time; the
+# tests run it under wine so that a change of the contract breaks this build too.
+add_executable(pastolovina-null ${DRIVER_SOURCES} platform/null/null.cpp platform/null/main.cpp)
+target_link_libraries(pastolovina-null PRIVATE pastolovina_core)
+
 include(cmake/windows-packages.cmake)
 include(CTest)
 if(BUILD_TESTING)

@@ -639,3 +639,103 @@ TEST(WindowReplay, PlusSpeedsItUpAndItEndsByItself) {
   EXPECT_EQ(dockej(h), 0) << h.err();
   EXPECT_EQ(h.err(), "");
 }
+
+namespace {
+
+// A game recorded by the runner with three clicks 2 s apart, the first 8 s
+// in (two flags by the right button, then a free cell), then "Konec"; the
+// runner's picture after each click is k1.png to k3.png, the end dialog's
+// end.png. Returns the replay's path; the clicked points in kliky.
+std::string tri_kliky(const std::string& dir, std::vector<std::pair<int, int>>& kliky) {
+  testy::zapis(dir + "/last.cfg", testy::cfg(zacatek()));
+  const long cas = 1000000005;
+  const testy::deska d = testy::rozlozeni(cas, 8, 8, 10);
+  std::vector<std::pair<int, int>> miny;
+  for (int mx = 0; mx < 8; ++mx)
+    for (int my = 0; my < 8; ++my)
+      if (d.mina[mx][my]) miny.emplace_back(mx, my);
+  int fx = 0, fy = 0;
+  d.najdi(-1, fx, fy);
+  kliky = {{d.stredx(miny[0].first), d.stredy(miny[0].second)},
+           {d.stredx(miny[1].first), d.stredy(miny[1].second)},
+           {d.stredx(fx), d.stredy(fy)}};
+  std::string skript = "time " + std::to_string(cas) + "\n" + testy::dohry() + "wait 8000\n";
+  for (int k = 0; k < 3; ++k) {
+    skript += testy::klik(kliky[k].first, kliky[k].second, k < 2 ? "right" : "left");
+    skript += "wait 50\nshot k" + std::to_string(k + 1) + ".png\nwait 2000\n";
+  }
+  skript += testy::klik(testy::KONECX, testy::KONECY) + "shot end.png\nwait 2000\n" +
+            testy::klik(testy::DOMENUX, testy::DIALOGY) + testy::klik(testy::MENUKONECX, testy::MENUKONECY);
+  testy::zapis(dir + "/script.txt", skript);
+  testy::vystup("cd '" + dir + "' && '" HEADLESS_BINARY "' --record script.txt");
+  const std::vector<std::string> z = soubory_s(dir + "/replays", ".replay");
+  return z.empty() ? "" : z[0];
+}
+
+}  // namespace
+
+// Paused before the first click, each Right shows one more whole click, as
+// the runner drew it after that click; resumed, Right steps on to "Konec"
+// and its end dialog.
+TEST(WindowReplay, RightStepsOneWholeClickAtEachPressWhilePaused) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  std::vector<std::pair<int, int>> kliky;
+  const std::string soubor = tri_kliky(dir, kliky);
+  ASSERT_FALSE(soubor.empty());
+  hra h = prehravej(x, dir, soubor);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  cekej(1000);
+  x.xdotool("windowfocus --sync " + h.okno + " key space");
+  cekej(500);
+  for (int k = 0; k < 3; ++k) {
+    x.xdotool("key Right");
+    cekej(800);
+    const testy::snimek po = testy::nacti(dir + "/k" + std::to_string(k + 1) + ".png");
+    ASSERT_TRUE(po.ok());
+    EXPECT_EQ(rozdilu(obraz_okna(x, h), po, kliky[k].first, kliky[k].second), 0) << "after Right " << k + 1;
+  }
+  x.xdotool("key space sleep 0.3 key Right");
+  cekej(1500);
+  const testy::snimek konec = testy::nacti(dir + "/end.png");
+  ASSERT_TRUE(konec.ok());
+  EXPECT_EQ(rozdilu(obraz_okna(x, h), konec, testy::KONECX, testy::KONECY), 0);
+  x.xdotool("key Escape");
+  EXPECT_EQ(dockej(h), 0) << h.err();
+  EXPECT_EQ(h.err(), "");
+}
+
+// The keypad's + and - change the speed once a press, although each also
+// types its character: one keypad + plays a game of 40 s at twice its
+// speed, still going 14 s later (at four times it would have ended); from
+// eight times, two keypad - make it twice, and a game of 30 s ends within
+// the wait (at half its speed it could not). The window's own clock paces
+// the replay, so a slow machine only makes it end later.
+TEST(WindowReplay, KeypadPlusAndMinusChangeTheSpeedOnceAPress) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  {
+    const std::string dir = testy::novyadresar();
+    const std::string soubor = nahrana_hra(dir, 40000);
+    ASSERT_FALSE(soubor.empty());
+    hra h = prehravej(x, dir, soubor);
+    ASSERT_FALSE(h.okno.empty()) << h.err();
+    x.xdotool("windowfocus --sync " + h.okno + " key KP_Add");
+    cekej(14000);
+    EXPECT_TRUE(bezi(h)) << "one keypad + played it faster than twice its speed";
+    x.xdotool("type ++");
+    EXPECT_EQ(dockej(h), 0) << h.err();
+  }
+  {
+    static_assert(30000 / 2 < WAIT_S * 1000 && 30000 * 2 > WAIT_S * 1000);
+    const std::string dir = testy::novyadresar();
+    const std::string soubor = nahrana_hra(dir, 30000);
+    ASSERT_FALSE(soubor.empty());
+    hra h = prehravej(x, dir, soubor);
+    ASSERT_FALSE(h.okno.empty()) << h.err();
+    x.xdotool("windowfocus --sync " + h.okno + " type +++");
+    x.xdotool("key KP_Subtract sleep 0.2 key KP_Subtract");
+    EXPECT_EQ(dockej(h), 0) << "two keypad - from eight times did not leave it at twice its speed";
+  }
+}

@@ -124,9 +124,7 @@ std::int32_t clock() {
   return platform::recorder::clock(platform::low32(platform::ticks_passed(t)));
 }
 
-void delay(int milliseconds) {
-  driver::pause_until(driver::steady_now() + std::max(0, milliseconds) * driver::MS);
-}
+void delay(int milliseconds) { driver::pause_until(driver::steady_now() + std::max(0, milliseconds) * driver::MS); }
 
 std::int32_t time() { return platform::recorder::calendar(platform::low32(driver::calendar_now())); }
 

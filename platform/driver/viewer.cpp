@@ -44,9 +44,12 @@ void own_started() {
   base_ms = 0;
   base_real = steady_now();
 }
+// A moment the clock has reached is due at once, paused or not: a step made
+// while paused plays everything up to it without waiting for input.
 nanoseconds own_real_until(std::int64_t ms) {
-  if (paused) return -1;
   const double ahead_ms = std::max(0.0, static_cast<double>(ms) - playback_now());
+  if (ahead_ms <= 0) return 0;
+  if (paused) return -1;
   return static_cast<nanoseconds>(std::ceil(ahead_ms / speed() * MS));
 }
 
@@ -78,7 +81,10 @@ bool wait_for(std::int64_t ms) {
   return !platform::close_pending();
 }
 
+bool departed = false;
+
 void mismatch(const std::string& why) {
+  departed = true;
   std::fprintf(stderr, "pastolovina: %s: does not replay as recorded: %s\n", file_name.c_str(), why.c_str());
   std::fflush(stderr);
 }
@@ -96,6 +102,7 @@ void mismatch(const std::string& why) {
   });
   started();
   prehraj(prepared.settings, static_cast<std::int16_t>(prepared.shown_time));
+  if (!departed && !platform::recorder::replay_finished()) mismatch("it ends before its end dialog's choice");
   pastolovina::exit(0);
 }
 

@@ -2,6 +2,7 @@
 // Browser back end: the page's pointer, touch and key events into the mouse driver and the key queue.
 #include "platform/backend_input.h"
 #include "platform/cp852.h"
+#include "platform/driver/driver.h"
 #include "platform/mouse_driver.h"
 #include "platform/steering.h"
 #include "services.h"
@@ -17,7 +18,7 @@ using platform::queue_keys;
 
 // Takes one event; true when it changed a mouse button.
 bool handle(int kind, const int v[3]) {
-  if (replay_mode()) return false;  // a replay's input is the recorded one
+  if (driver::replay_prepared()) return false;  // a replay's input is the recorded one
   switch (kind) {
     case page::pointer: {
       if (v[0] != mouse_driver::pointer_x() || v[1] != mouse_driver::pointer_y() || v[2] != held) {
@@ -57,12 +58,12 @@ bool handle(int kind, const int v[3]) {
 }  // namespace
 
 bool drain_events(hold mode) {
-  if (!policy().may_take_events(mode == hold::buttons)) return false;
+  if (!driver::policy().may_take_events(mode == hold::buttons)) return false;
   bool any = false;
   int v[3] = {0, 0, 0};
   while (const int kind = page::take_event(v)) {
     any = true;
-    if (policy().taken(handle(kind, v))) break;
+    if (driver::policy().taken(handle(kind, v))) break;
   }
   return any;
 }

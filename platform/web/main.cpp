@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/aplikace.h"
 #include "platform/backend.h"
-#include "platform/console.h"
+#include "platform/driver/driver.h"
 #include "platform/graphics.h"
-#include "platform/recorder.h"
 #include "services.h"
 
 namespace pastolovina::platform {
@@ -51,10 +49,7 @@ void web_end_entry() { pastolovina::platform::end_entry(); }
 
 int main() {
   pastolovina::web::page::setup(pastolovina::platform::framebuffer(), pastolovina::platform::font8x16);
-  if (const pastolovina::platform::replay* r = pastolovina::web::start_replay()) {
-    pastolovina::prehraj(r->settings, static_cast<std::int16_t>(r->shown_time));
-    pastolovina::exit(0);  // the page then offers "play again"
-  }
-  pastolovina::platform::recorder::record_games(true);
-  return pastolovina::main();
+  pastolovina::web::prepare_replay();
+  // A replay ends with the exit, and the page then offers "play again".
+  pastolovina::driver::run();
 }

@@ -3,43 +3,22 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "platform/graphics.h"
-#include "platform/poll_policy.h"
-#include "platform/replay.h"
 
 namespace pastolovina::web {
 
 // Milliseconds on the page's steady clock since the program started.
 using millis = double;
-constexpr millis NEVER = std::numeric_limits<double>::infinity();
 
-// --- clocks.cpp: time, and the servicing every poll of the program does first.
+// --- clocks.cpp: the page's clocks and the driver's primitives (platform/driver/driver.h).
 
 millis now();
-// The poll policy of the page's polls, sleeps and presents.
-platform::poll_policy& policy();
-// Timer ticks (18.2 a second) that have passed at time t.
-std::int32_t ticks_at(millis t);
-// One poll of the program (a mouse status read or clock): takes in input,
-// presents when the poll policy says, and once the program is quiet sleeps,
-// the browser running meanwhile, until the next input (or a present falls
-// due, or the next timer tick while the program watches the clock).
-void service();
-// Sleeps until the deadline passes or until stop (when given) returns true,
-// taking in input meanwhile; runs the close handler when one is requested.
-// For delay and getch, which read no buttons.
-void pause_until(millis deadline, bool (*stop)() = nullptr);
-// Hands the page the picture's change record and tells it when the pointer's
-// visibility or the mode changed since it was last told; then presents when
-// the poll policy says. (The page presents the text screen's output itself.)
-void present_if_due();
 
 // --- input.cpp: the page's events into the mouse driver and the key queue.
 
 enum class hold { buttons, none };
-// Takes the page's pending events. With hold::buttons a button change ends
+// Called by the driver's take_events: takes the page's pending events. With hold::buttons a button change ends
 // the drain and the following events wait for a few polls, so the program's
 // loops see every button state (a click whose press and release come in one
 // go is not lost); hold::none takes everything. True when any event came.
@@ -60,14 +39,9 @@ bool steering_event(int kind, const int v[3]);
 void tell_steered();
 
 // --- replay.cpp: the replay mode, when the page asks for it.
-// Called by main: the settings of the replay the page wants played, which
-// is then set up to be fed to the program, or null for an ordinary start.
-const platform::replay* start_replay();
-// Whether a replay is being played; the page's own input then does not reach the game.
-bool replay_mode();
-// Called by a poll about to sleep until deadline: the moment the next
-// recorded event falls due, if that is sooner.
-platform::nanoseconds replay_wake(platform::nanoseconds deadline);
+// Called by main before the driver's start-up: prepares the replay the page
+// wants played, on the page's playback clock; nothing for an ordinary start.
+void prepare_replay();
 
 // --- page.cpp: the calls into the page's script (page.js).
 
