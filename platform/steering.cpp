@@ -109,7 +109,11 @@ result pad(control c, bool down, nanoseconds t) {
     arrow(c, false);
     return result::moved;
   }
-  if (down && !taking()) return result::not_taken;
+  if (down && !taking()) {
+    // A player with the pad alone ends a name entry with A, as Enter: no name is left unended.
+    if (graphics_mode() && c == control::left_button) return queue_keys({13}), result::moved;
+    return result::not_taken;
+  }
   return button(c, down);
 }
 

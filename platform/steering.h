@@ -22,7 +22,8 @@ enum class result { not_taken, moved, button };
 // down here: the back end queues it as before. A release of a button held is always taken.
 result key(control c, bool down, bool fine, bool repeat);
 // Called by the back ends for a pad's button or d-pad going down or up at time t. A d-pad
-// held repeats by itself (see due), as a held arrow key does.
+// held repeats by itself (see due), as a held arrow key does. Inside a key wait the
+// pad's A is Enter, so that a player with the pad alone ends a name entry.
 result pad(control c, bool down, nanoseconds t);
 // Called by the back ends for the pad's left stick: each axis from -1 to 1, x to the
 // right and y down. Inside the dead zone the stick rests.

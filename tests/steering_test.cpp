@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "colours/schema.h"
+#include "platform/backend_input.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen_targets.h"
@@ -124,6 +125,13 @@ TEST_F(Steering, InAKeyWaitTheKeysAreTheProgramsButAHeldButtonIsStillLetGo) {
   expect_at(stredx(2), stredy(2));
   EXPECT_EQ(steering::key(control::left_button, false, false, false), result::button);
   EXPECT_EQ(steering::key(control::left_button, false, false, false), result::not_taken) << "nothing held";
+  // The pad's A ends a name entry as Enter; its other buttons do nothing there.
+  EXPECT_EQ(steering::pad(control::left_button, true, 0), result::moved);
+  EXPECT_EQ(steering::pad(control::down, true, 0), result::not_taken);
+  int code = 0;
+  EXPECT_TRUE(platform::pop_key(code));
+  EXPECT_EQ(code, 13);
+  EXPECT_FALSE(platform::key_waiting());
   steering::key_wait(false);
   closegraph();
   EXPECT_EQ(steering::key(control::right, true, false, false), result::not_taken) << "no steering in text mode";

@@ -111,7 +111,7 @@
     const pad = list[0];
     // B and X are both the right button: it is held while either is.
     const now = {};
-    for (const [i, c] of PAD_BUTTONS) if (pressed(pad.buttons[i])) now[c] = true;
+    PAD_BUTTONS.forEach(b => { if (pressed(pad.buttons[b[0]])) now[b[1]] = true; });
     for (const c of [UP, DOWN, LEFT, RIGHT, LEFT_BUTTON, RIGHT_BUTTON])
       if (!!now[c] !== !!held[c]) send(PAD_BUTTON, c, now[c] ? 1 : 0);
     held = now;
