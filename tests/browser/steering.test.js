@@ -204,12 +204,18 @@ test('a steered arrow gives way to the mouse at once and Shift steps on from whe
     const mouse = await drawnArrow(page);
     assert.strictEqual(mouse.shown, false, 'the mouse took over');
     assert.notStrictEqual(mouse.cursor, 'none', 'the desktop cursor shows the arrow again');
-    // Shift's small step from where the mouse left the pointer.
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('ArrowRight');
-    await page.keyboard.up('Shift');
-    await h.settle(page, 80);
-    assert.deepStrictEqual(await drawnArrow(page), {shown: true, x: 13, y: 470, cursor: 'none'});
+    // Shift's small steps from where the mouse left the pointer (a browser may round the
+    // mouse's place to the pixel on either side).
+    const step = async () => {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.up('Shift');
+      await h.settle(page, 80);
+      return drawnArrow(page);
+    };
+    const first = await step(), second = await step();
+    assert.ok(first.shown && Math.abs(first.x - 13) <= 1 && first.y === 470, JSON.stringify(first));
+    assert.deepStrictEqual(second, {...first, x: first.x + 8});
   } finally {
     await browser.close();
     await server.close();
