@@ -90,13 +90,15 @@
   const PAD_BUTTONS = [[12, UP], [13, DOWN], [14, LEFT], [15, RIGHT], [0, LEFT_BUTTON], [1, RIGHT_BUTTON],
                        [2, RIGHT_BUTTON]];
   let frame = 0, held = {}, moving = false;
-  const stats = web.padStats = {frames: 0, events: 0};
+  // For bench/web: the frames that read a pad and the events they sent.
+  const stats = web.stats;
+  stats.padFrames = 0, stats.padEvents = 0;
   function pads() {
     return [...(navigator.getGamepads ? navigator.getGamepads() : [])].filter(p => p && p.connected);
   }
   function pressed(b) { return !!b && (typeof b === 'object' ? b.pressed : b > 0.5); }
   function send(kind, a, b) {
-    stats.events++;
+    stats.padEvents++;
     web.push(kind, a, b, 0, performance.now());
   }
   function read() {
@@ -107,7 +109,7 @@
       held = {}, moving = false;
       return;
     }
-    stats.frames++;
+    stats.padFrames++;
     const pad = list[0];
     // B and X are both the right button: it is held while either is.
     const now = {};
