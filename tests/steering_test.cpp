@@ -7,6 +7,7 @@
 #include "platform/backend_input.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/poll_policy.h"
 #include "platform/screen_targets.h"
 #include "platform/steering.h"
 #include "ui/tlacitka.h"
@@ -135,6 +136,57 @@ TEST_F(Steering, InAKeyWaitTheKeysAreTheProgramsButAHeldButtonIsStillLetGo) {
   steering::key_wait(false);
   closegraph();
   EXPECT_EQ(steering::key(control::right, true, false, false), result::not_taken) << "no steering in text mode";
+}
+
+}  // namespace
+
+namespace {
+
+constexpr platform::nanoseconds MS = 1'000'000;
+
+// The stick held for a second in steps of the page's frames: where the pointer ends.
+int stick_for_a_second(double tilt) {
+  mouse_driver::feed_position(100, 240);
+  steering::stick(tilt, 0, 0);
+  for (platform::nanoseconds t = 16 * MS; t <= 1000 * MS; t += 16 * MS) steering::step(t);
+  steering::stick(0, 0, 1000 * MS);
+  return mouse_driver::pointer_x() - 100;
+}
+
+TEST_F(Steering, TheStickMovesFasterTheFurtherItIsTiltedAndRestsInItsDeadZone) {
+  EXPECT_EQ(steering::due(), platform::NO_DEADLINE) << "nothing wakes while the stick rests";
+  EXPECT_EQ(stick_for_a_second(0.15), 0) << "inside the dead zone";
+  const int slight = stick_for_a_second(0.3), half = stick_for_a_second(0.6), full = stick_for_a_second(1.0);
+  EXPECT_GT(slight, 0);
+  EXPECT_LT(slight, 60) << "a slight tilt places the arrow pixel by pixel";
+  EXPECT_GT(half, 2 * slight);
+  EXPECT_GT(full, 2 * half);
+  EXPECT_GE(full, 400) << "full tilt crosses most of the screen in a second";
+  EXPECT_EQ(mouse_driver::pointer_x() - 100, full) << "and back at rest it stops";
+
+  steering::stick(0, -1, 0);
+  EXPECT_EQ(steering::due(), 1'000'000'000 / 60) << "while it is out the sleeps end at the next frame";
+  for (platform::nanoseconds t = 16 * MS; t <= 2000 * MS; t += 16 * MS) steering::step(t);
+  EXPECT_EQ(mouse_driver::pointer_y(), 0) << "the stick keeps the pointer on the screen";
+  steering::release_all();
+  EXPECT_EQ(steering::due(), platform::NO_DEADLINE);
+}
+
+TEST_F(Steering, AHeldDPadRepeatsAsAHeldKeyAndStopsWhenLetGo) {
+  board();
+  mouse_driver::feed_position(stredx(0), stredy(0));
+  EXPECT_EQ(steering::pad(control::right, true, 0), result::moved);
+  EXPECT_EQ(mouse_driver::pointer_x(), stredx(1));
+  EXPECT_EQ(steering::due(), 400 * MS);
+  steering::step(300 * MS);
+  EXPECT_EQ(mouse_driver::pointer_x(), stredx(1)) << "no repeat before 0.4 s";
+  steering::step(400 * MS);
+  steering::step(525 * MS);
+  EXPECT_EQ(mouse_driver::pointer_x(), stredx(3));
+  steering::pad(control::right, false, 530 * MS);
+  steering::step(2000 * MS);
+  EXPECT_EQ(mouse_driver::pointer_x(), stredx(3));
+  EXPECT_EQ(steering::due(), platform::NO_DEADLINE);
 }
 
 }  // namespace
