@@ -51,7 +51,8 @@ void hide() {
 status read() {
   platform::backend_poll();
   platform::run_close_if_requested();
-  return platform::recorder::mouse({static_cast<std::int16_t>(held | steered), static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)});
+  return platform::recorder::mouse(
+      {static_cast<std::int16_t>(held | steered), static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)});
 }
 
 void set_horizontal(std::int16_t min, std::int16_t max) {

@@ -21,9 +21,9 @@ constexpr int FINE_STEP = 8;  // pixels an arrow moves with Shift held
 constexpr double DEAD_ZONE = 0.2;
 constexpr double SLOWEST = 30, FASTEST = 600;  // pixels a second
 constexpr nanoseconds SECOND = 1'000'000'000;
-constexpr nanoseconds STICK_STEP = SECOND / 60;  // the sleeps wake this often while it is out
+constexpr nanoseconds STICK_STEP = SECOND / 60;      // the sleeps wake this often while it is out
 constexpr nanoseconds SHORTEST_STEP = SECOND / 250;  // steps between frames wait for a few milliseconds
-constexpr nanoseconds LONGEST_STEP = SECOND / 10;  // a late wake moves no further than this
+constexpr nanoseconds LONGEST_STEP = SECOND / 10;    // a late wake moves no further than this
 // A d-pad held repeats as a held key does.
 constexpr nanoseconds REPEAT_AFTER = SECOND * 2 / 5, REPEAT_EVERY = SECOND / 8;
 
@@ -75,15 +75,20 @@ void arrow(control c, bool fine) {
     return;
   }
   int tx = 0, ty = 0;
-  if (next_target(x, y, direction_of(c), tx, ty)) move_to(tx, ty);
-  else moved_by_us = true;  // the arrow shows where it is, though nothing lies that way
+  if (next_target(x, y, direction_of(c), tx, ty))
+    move_to(tx, ty);
+  else
+    moved_by_us = true;  // the arrow shows where it is, though nothing lies that way
 }
 
 result button(control c, bool down) {
   int& holders = c == control::left_button ? left_holders : right_holders;
-  if (down) ++holders;
-  else if (holders > 0) --holders;
-  else return result::not_taken;
+  if (down)
+    ++holders;
+  else if (holders > 0)
+    --holders;
+  else
+    return result::not_taken;
   feed_buttons();
   return result::button;
 }

@@ -61,7 +61,7 @@ TEST_F(Steering, TheArrowsGoFromCellCentreToCellCentreAndOffTheBoardToItsButton)
       {stredx(3), stredy(4), control::down, stredx(3), stredy(5)},
       {stredx(3), stredy(4), control::up, stredx(3), stredy(3)},
       {stredx(3) + 5, stredy(4) - 6, control::right, stredx(4), stredy(4)},  // from anywhere in a cell
-      {stredx(0), stredy(0), control::up, stredx(0), stredy(0)},              // nothing above: it stays
+      {stredx(0), stredy(0), control::up, stredx(0), stredy(0)},             // nothing above: it stays
       {stredx(0), stredy(0), control::left, stredx(0), stredy(0)},
       {stredx(7), stredy(7), control::down, 600, 460},  // below the board, its "Konec"
       {600, 460, control::up, stredx(7), stredy(7)},    // and back to the nearest cell

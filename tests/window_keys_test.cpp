@@ -124,7 +124,6 @@ struct ovladani {
   }
 };
 
-
 // The cells to uncover to win, each opening its empty area and rim, column by column.
 std::vector<std::pair<int, int>> tahy(const testy::deska& d) {
   std::vector<std::vector<bool>> otevreno(d.sirka, std::vector<bool>(d.vyska));

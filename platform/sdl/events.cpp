@@ -78,8 +78,7 @@ bool steering_key(const SDL_KeyboardEvent& e, bool& taken) {
   steering::control c{};
   taken = false;
   if (!steering_control(e.keysym.sym, c) || (e.keysym.mod & KMOD_ALT) != 0) return false;
-  const steering::result r =
-      steering::key(c, e.state == SDL_PRESSED, (e.keysym.mod & KMOD_SHIFT) != 0, e.repeat != 0);
+  const steering::result r = steering::key(c, e.state == SDL_PRESSED, (e.keysym.mod & KMOD_SHIFT) != 0, e.repeat != 0);
   taken = r != steering::result::not_taken;
   if (e.state == SDL_PRESSED && e.keysym.sym == SDLK_SPACE) space_taken = taken;
   return r == steering::result::button;

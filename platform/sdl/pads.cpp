@@ -76,9 +76,12 @@ bool pad_event(const SDL_Event& e) {
       return steering::pad(c, e.type == SDL_CONTROLLERBUTTONDOWN, now()) == steering::result::button;
     }
     case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_x = axis(e.caxis.value);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_y = axis(e.caxis.value);
-      else return false;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stick_x = axis(e.caxis.value);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stick_y = axis(e.caxis.value);
+      else
+        return false;
       steering::stick(stick_x, stick_y, now());
       return false;
     default: return false;

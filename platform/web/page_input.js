@@ -107,6 +107,7 @@
   }
   function keyDown(e) {
     if (e.target && e.target.closest && e.target.closest('footer')) return;  // the page's own controls
+    if (web.steerKey(e)) return;  // the arrows, Space and Ctrl: page_steer.js
     if ((e.key === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();

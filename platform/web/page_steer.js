@@ -16,8 +16,8 @@
 
   web.steering = {on: false, x: 0, y: 0};
 
-  // ---- The keys. Taken before the page's other key handling, for the picture only:
-  // a key in one of the page's own controls is the control's.
+  // ---- The keys, for the picture only: a key in one of the page's own controls is the
+  // control's.
   function forPicture(e) {
     const t = e.target;
     if (!t || t === document.body || t === document.documentElement || t === canvas) return true;
@@ -29,20 +29,20 @@
     if (e.key === 'Control') return RIGHT_BUTTON;
     return -1;
   }
+  // Called by the page's key handling (page_input.js) for every key down, and here for
+  // every key up: true when the key went to the steering as an event of its own.
   function steerKey(e) {
-    if (!web.graphics || !forPicture(e) || e.isComposing) return;
+    if (!web.graphics || !forPicture(e) || e.isComposing) return false;
     const c = control(e);
-    if (c < 0 || e.altKey || e.metaKey) return;
+    if (c < 0 || e.altKey || e.metaKey) return false;
     const down = e.type === 'keydown';
     web.push(STEER_KEY, c, down ? 1 : 0, (e.shiftKey ? 1 : 0) | (e.repeat ? 2 : 0), e.timeStamp);
     // Ctrl stays the browser's for its shortcuts; the arrows and Space would scroll the page.
-    if (c !== RIGHT_BUTTON) {
-      e.preventDefault();
-      e.stopImmediatePropagation();
-    }
+    if (c !== RIGHT_BUTTON) e.preventDefault();
+    return true;
   }
-  window.addEventListener('keydown', steerKey, true);
-  window.addEventListener('keyup', steerKey, true);
+  web.steerKey = steerKey;
+  document.addEventListener('keyup', steerKey);
   // A key let go while the page has no focus never comes: nothing stays held.
   window.addEventListener('blur', () => web.push(LET_GO, 0, 0, 0, performance.now()));
 

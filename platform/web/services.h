@@ -52,7 +52,16 @@ void setup(const std::uint8_t* picture, const unsigned char (*font)[16]);
 millis steady_ms();
 double calendar_seconds();
 // Takes the page's oldest input event into v; 0 when there is none, else its kind.
-enum event_kind { none = 0, pointer = 1, keys = 2, character = 3, steer_key = 4, pad_button = 5, pad_stick = 6, let_go = 7 };
+enum event_kind {
+  none = 0,
+  pointer = 1,
+  keys = 2,
+  character = 3,
+  steer_key = 4,
+  pad_button = 5,
+  pad_stick = 6,
+  let_go = 7
+};
 int take_event(int v[3]);
 // Sleeps until input arrives or ms pass (ms < 0: until input).
 void wait(double ms);

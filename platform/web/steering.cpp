@@ -21,8 +21,8 @@ using steering::control;
 using steering::result;
 
 // The controls in the order page_steer.js numbers them.
-constexpr control controls[] = {control::up, control::down, control::left, control::right, control::left_button,
-                                control::right_button};
+constexpr control controls[] = {control::up,    control::down,        control::left,
+                                control::right, control::left_button, control::right_button};
 
 bool told_on = false;
 int told_x = -1, told_y = -1;
