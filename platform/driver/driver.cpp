@@ -71,13 +71,13 @@ void service() {
   the_policy.may_take_events(true);
   const nanoseconds t = steady_now();
   const nanoseconds until = replay_wake(the_policy.sleep_until(t, picture_unshown()));
-  if (until <= t) {
-    // A replay's next event is due: the program goes on to it at once.
-    take_events(true);
+  // One due already (a present, a replay's next event) is not slept for:
+  // the program goes on to it at once.
+  bool woken = false;
+  if (until > t)
+    woken = wait_for_events(until);
+  else
     yield_if_due();
-    return;
-  }
-  const bool woken = wait_for_events(until);
   const bool input = take_events(true) || woken;
   the_policy.woke(steady_now(), input);
   present_if_due(steady_now());

@@ -84,8 +84,10 @@ bool replay_prepared();
 // the process ends through the orderly exit.
 [[noreturn]] void run();
 
-// ---- The replay viewer. Its keys, as each back end's input reads them:
-// Space, keypad + and -, Right, Esc; called once per press.
+// ---- The replay viewer. Its keys, as each back end's input reads them
+// (Space pauses and resumes, + and - double and halve the speed from a
+// quarter to eight times, Right steps on to the end of the next click, Esc
+// ends the replay); called once a press, never for a key's repeats.
 enum class viewer_key { pause, faster, slower, next_click, end };
 void replay_key(viewer_key k);
 // Called by a poll about to sleep until deadline: the moment the next

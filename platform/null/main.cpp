@@ -7,6 +7,7 @@
 
 #include "platform/driver/driver.h"
 #include "platform/null/null.h"
+#include "platform/replay_commands.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
   } else if (argc == 2 && argv[1][0] != '-') {
     std::string error;
     if (!pastolovina::null::load_script(argv[1], error)) {
-      std::fprintf(stderr, "pastolovina-null: %s: %s\n", argv[1], error.c_str());
+      std::fprintf(stderr, "pastolovina-null: %s: %s\n", pastolovina::platform::printable(argv[1]).c_str(),
+                   error.c_str());
       return 2;
     }
   } else if (argc != 1) {
