@@ -190,3 +190,31 @@ TEST_F(Steering, AHeldDPadRepeatsAsAHeldKeyAndStopsWhenLetGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Steering, TheLargestBoardRedrawnCellByCellKeepsOnePlaceACell) {
+  // 40 x 25 cells from (20, 52), as the program centres it; drawn raised, then pressed twice over.
+  const auto cell = [](int x, int y, bool pressed) {
+    const int bx = 20 + 15 * x, by = 52 + 15 * y;
+    if (pressed)
+      tlacdov(bx + 1, by + 1, bx + 14, by + 14);
+    else
+      tlacven(bx + 1, by + 1, bx + 15, by + 15);
+  };
+  for (int pass = 0; pass < 3; ++pass)
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 25; ++y) cell(x, y, pass > 0);
+  EXPECT_EQ(platform::target_count(), 1000);
+  mouse_driver::feed_position(20 + 15 * 38 + 8, 52 + 15 * 24 + 8);
+  steering::key(control::right, true, false, false);
+  steering::key(control::up, true, false, false);
+  EXPECT_EQ(mouse_driver::pointer_x(), 20 + 15 * 39 + 8);
+  EXPECT_EQ(mouse_driver::pointer_y(), 52 + 15 * 23 + 8);
+  // A bar over one cell's square takes that cell alone.
+  setfillstyle(SOLID_FILL, BLUE);
+  bar(20 + 15 * 5, 52 + 15 * 5, 20 + 15 * 6, 52 + 15 * 6);
+  EXPECT_EQ(platform::target_count(), 999);
+}
+
+}  // namespace
