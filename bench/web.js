@@ -84,6 +84,35 @@ async function busy(browser, url, bare, moving, overButtons = false) {
   return {share: (t1 - t0) / elapsed, presents, elapsed};
 }
 
+// The menu idle with no pad and with a pad connected and untouched (a stand-in for
+// navigator.getGamepads): the main thread's share, the page's frames that read the pad and
+// the events they sent the program, which would wake it.
+async function padIdle(browser, url, withPad) {
+  const page = await openAtMenu(browser, url, false);
+  if (withPad)
+    await page.evaluateOnNewDocument(() => {
+      const pad = {id: 'stand-in', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                   buttons: [...Array(17)].map(() => ({pressed: false, touched: false, value: 0}))};
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+  await page.goto(url);
+  await h.settle(page, 300);
+  if (withPad) await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const read = () => page.evaluate(() => {
+    const s = document.getElementById('screen').pastolovina.stats;
+    return {frames: s.padFrames, events: s.padEvents, presents: s.presents};
+  });
+  const s0 = await read(), t0 = await taskSeconds(cdp), start = Date.now();
+  await sleep(IDLE_S * 1000);
+  const elapsed = (Date.now() - start) / 1000;
+  const t1 = await taskSeconds(cdp), s1 = await read();
+  await page.close();
+  return {share: (t1 - t0) / elapsed, frames: (s1.frames - s0.frames) / elapsed, events: s1.events - s0.events,
+          presents: s1.presents - s0.presents, elapsed};
+}
+
 // From a pointer event's own timeStamp to the putImageData that shows its effect: the
 // pointer goes on and off "Nova hra", whose label lights up and goes dark.
 async function latency(browser, url, bare) {
@@ -250,6 +279,13 @@ async function main() {
                   `${b.presents} presents`);
     }
     await linkSizes(browser, url);
+    for (const withPad of [false, true]) {
+      const p = await padIdle(browser, url, withPad);
+      console.log(`idle in the menu, ${withPad ? 'a gamepad connected and untouched' : 'no gamepad'}, ` +
+                  `${fmt(p.elapsed, 0)} s: main thread busy ${fmt(100 * p.share, 2)} %, pad read ` +
+                  `${fmt(p.frames)} times a second (goal: 0 without a pad, at most 60 with one), ` +
+                  `${p.events} events to the program, ${p.presents} presents`);
+    }
     const p = await latency(browser, url, false), b = await latency(browser, bareUrl, true);
     console.log(`input event (its timeStamp) to the putImageData that shows it: median ${fmt(p.median)} ms, ` +
                 `99th percentile ${fmt(p.p99)} ms over ${p.count} changes, one frame ${fmt(p.frame)} ms; ` +

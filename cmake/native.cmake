@@ -102,7 +102,7 @@ target_link_libraries(window_identity PRIVATE PkgConfig::SDL2)
 set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console.cpp platform/sdl/display_loss.cpp
   platform/sdl/events.cpp
-  platform/sdl/folders.cpp platform/sdl/main.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp
+  platform/sdl/folders.cpp platform/sdl/main.cpp platform/sdl/message_box.cpp platform/sdl/pads.cpp platform/sdl/probe_none.cpp
   platform/sdl/replay_window.cpp platform/sdl/screenshot.cpp platform/sdl/title.cpp platform/sdl/copy_posix.cpp platform/sdl/drop.cpp
   platform/sdl/pointer.cpp platform/sdl/present.cpp platform/sdl/video_start.cpp
   platform/sdl/wakeups_posix.cpp platform/sdl/window.cpp platform/sdl/window_state.cpp platform/sdl/x11_scaled.cpp

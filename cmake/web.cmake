@@ -28,7 +28,7 @@ generate_fonts(${GEN} FONT8X8 ${HOST_TOOLS}/make_font8x8 STROKED ${HOST_TOOLS}/m
 set(WEB_SOURCES ${DRIVER_SOURCES}
   platform/web/clocks.cpp platform/web/console.cpp platform/web/file_lock.cpp platform/web/games_log.cpp
   platform/web/input.cpp
-  platform/web/main.cpp platform/web/page.cpp platform/web/replay.cpp)
+  platform/web/main.cpp platform/web/page.cpp platform/web/replay.cpp platform/web/steering.cpp)
 add_executable(pastolovina-web ${PROGRAM_SOURCES} ${WEB_SOURCES}
   ${GEN}/font8x8_data.cpp ${GEN}/font8x16_data.cpp ${GEN}/stroked_data.cpp)
 target_include_directories(pastolovina-web PRIVATE ${CMAKE_SOURCE_DIR})
@@ -43,7 +43,7 @@ set(WEB_EXPORTS _main _web_settings_image _web_save_settings _web_stored_buffer 
 list(JOIN WEB_EXPORTS "," WEB_EXPORTS_LIST)
 # The page's scripts linked in front of the program, in this order: the picture's fit and
 # zoom, the page's parts (page_parts.js lists them), the replays, the statistics and the shared links.
-set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js page_name.js
+set(WEB_PRE_JS viewport.js zoom.js page_parts.js page_clock.js page_text.js page_present.js page_input.js page_steer.js page_name.js
   page_sleep.js page_keys.js page_storage.js page.js replays.js stats.js share.js)
 list(TRANSFORM WEB_PRE_JS PREPEND ${CMAKE_SOURCE_DIR}/platform/web/)
 set(WEB_LINK_FLAGS -Os -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1

@@ -46,7 +46,7 @@ target_compile_definitions(window_identity PRIVATE
 target_link_libraries(window_identity PRIVATE SDL2::SDL2)
 set(SDL_SOURCES ${DRIVER_SOURCES}
   platform/sdl/clocks.cpp platform/sdl/command_line.cpp platform/sdl/console_windows.cpp
-  platform/sdl/display_loss_windows.cpp platform/sdl/events.cpp platform/sdl/folders_windows.cpp
+  platform/sdl/display_loss_windows.cpp platform/sdl/events.cpp platform/sdl/pads.cpp platform/sdl/folders_windows.cpp
   platform/sdl/main_windows.cpp platform/sdl/message_box.cpp platform/sdl/probe_none.cpp platform/sdl/replay_window.cpp
   platform/sdl/screenshot.cpp platform/sdl/title.cpp platform/sdl/copy_windows.cpp platform/sdl/drop.cpp
   platform/sdl/pointer.cpp platform/sdl/present.cpp platform/sdl/video_start.cpp

@@ -37,6 +37,9 @@ bool pointer_visible();
 // Positions are clamped to the ranges of services 7 and 8.
 void feed_position(int x, int y);
 void feed_buttons(std::int16_t buttons);
+// For the keyboard and the pad (platform/input/steering.h): the buttons they hold, reported
+// together with the mouse's own.
+void feed_steered_buttons(std::int16_t buttons);
 void feed_installed(bool installed);
 // Position of the pointer as last fed (clamped), for drawing it.
 int pointer_x();

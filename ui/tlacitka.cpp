@@ -5,6 +5,7 @@
 #include "colours/schema.h"
 #include "game/pole.h"
 #include "platform/graphics.h"
+#include "platform/targets.h"
 
 namespace pastolovina {
 
@@ -18,6 +19,7 @@ void obdelnik(int x, int y, int x1, int y1, int vypln, int okraj1, int okraj2) {
   setcolor(okraj2);
   line(x1, y, x1, y1);
   line(x, y1, x1, y1);
+  platform::bevel_drawn(x, y, x1, y1);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/input/steering.h"
 #include "platform/replay/recorder.h"
 
 namespace pastolovina {
@@ -24,7 +25,10 @@ bool key_or_entry_end() { return platform::key_waiting() || platform::close_ends
 // A key of the program in graphics mode: the wait ends at a key, or as Enter
 // at a close under a hold or an entry ended by the back end.
 int graphics_key() {
+  // Inside the wait every key is the program's, the arrows and Space too.
+  platform::steering::key_wait(true);
   driver::pause_until(platform::NO_DEADLINE, key_or_entry_end);
+  platform::steering::key_wait(false);
   if (platform::close_ends_key_wait()) return ENTER;
   int code = 0;
   return platform::pop_key(code) ? code : 0;

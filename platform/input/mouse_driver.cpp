@@ -16,6 +16,7 @@ int visibility = -1;  // 0 is the visible level
 int min_x = 0, max_x = 639, min_y = 0, max_y = 479;
 int px = 320, py = 240;
 std::int16_t held = 0;
+std::int16_t steered = 0;
 std::uint64_t version = 0;
 
 void clamp_position() {
@@ -50,7 +51,8 @@ void hide() {
 status read() {
   platform::backend_poll();
   platform::run_close_if_requested();
-  return platform::recorder::mouse({held, static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)});
+  return platform::recorder::mouse(
+      {static_cast<std::int16_t>(held | steered), static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)});
 }
 
 void set_horizontal(std::int16_t min, std::int16_t max) {
@@ -75,6 +77,8 @@ void feed_position(int x, int y) {
 }
 
 void feed_buttons(std::int16_t buttons) { held = buttons; }
+
+void feed_steered_buttons(std::int16_t buttons) { steered = buttons; }
 
 void feed_installed(bool yes) { installed = yes; }
 

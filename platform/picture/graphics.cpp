@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/input/screen_targets.h"
 #include "platform/picture/stroked.h"
 
 namespace pastolovina {
@@ -188,6 +189,7 @@ void initgraph(int* driver, int* mode, const char*) {
     std::_Exit(1);
   }
   open = true;
+  platform::forget_targets();
   if (driver) *driver = 9;  // VGA
   if (mode) *mode = 2;      // 640 x 480, 16 colours
   draw_colour = fill_colour = WHITE;
@@ -202,6 +204,7 @@ void initgraph(int* driver, int* mode, const char*) {
 void closegraph() {
   if (!open) return;
   open = false;
+  platform::forget_targets();
   platform::backend_close();
 }
 
@@ -224,6 +227,7 @@ void bar(int x1, int y1, int x2, int y2) {
   ++version;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  platform::targets_covered(x1, y1, x2, y2);
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, SCREEN_W - 1), y2 = std::min(y2, SCREEN_H - 1);
   touched(x1, y1, x2, y2);

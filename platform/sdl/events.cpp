@@ -10,6 +10,7 @@
 #include "platform/input/cp852.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/input/steering.h"
 #include "probe.h"
 #include "replay_window.h"
 #include "services.h"
@@ -52,6 +53,36 @@ constexpr key_code extended_keys[] = {
 };
 
 using platform::queue_keys;
+namespace steering = platform::steering;
+
+// The keys that steer the pointer outside a key wait: the arrows, Space for the
+// left button and either Ctrl for the right one.
+bool steering_control(SDL_Keycode sym, steering::control& c) {
+  switch (sym) {
+    case SDLK_UP: c = steering::control::up; return true;
+    case SDLK_DOWN: c = steering::control::down; return true;
+    case SDLK_LEFT: c = steering::control::left; return true;
+    case SDLK_RIGHT: c = steering::control::right; return true;
+    case SDLK_SPACE: c = steering::control::left_button; return true;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: c = steering::control::right_button; return true;
+    default: return false;
+  }
+}
+
+// The text event of a Space the steering took: it is no character for the program.
+bool space_taken = false;
+
+// A key that steers; true when it changed a mouse button.
+bool steering_key(const SDL_KeyboardEvent& e, bool& taken) {
+  steering::control c{};
+  taken = false;
+  if (!steering_control(e.keysym.sym, c) || (e.keysym.mod & KMOD_ALT) != 0) return false;
+  const steering::result r = steering::key(c, e.state == SDL_PRESSED, (e.keysym.mod & KMOD_SHIFT) != 0, e.repeat != 0);
+  taken = r != steering::result::not_taken;
+  if (e.state == SDL_PRESSED && e.keysym.sym == SDLK_SPACE) space_taken = taken;
+  return r == steering::result::button;
+}
 
 bool fullscreen_chord(const SDL_Keysym& k) {
 #ifdef __APPLE__
@@ -66,23 +97,33 @@ bool fullscreen_chord(const SDL_Keysym& k) {
 bool screenshot_key(const SDL_Keysym& k) { return k.sym == SDLK_F12 || k.sym == SDLK_PRINTSCREEN; }
 
 // Characters come as text input events; only the keys without a character
-// are taken here. The window's own keys never reach the program.
-void key_down(const SDL_KeyboardEvent& e) {
+// are taken here. The window's own keys and the steering's never reach the
+// program. True when the key changed a mouse button.
+// Changed from the original: The keyboard steers the pointer.
+bool key_down(const SDL_KeyboardEvent& e) {
   if (fullscreen_chord(e.keysym)) {
     if (!e.repeat) sdl::toggle_fullscreen();
-    return;
+    return false;
   }
   if (screenshot_key(e.keysym)) {
     if (!e.repeat) sdl::take_screenshot();
-    return;
+    return false;
   }
+  bool taken = false;
+  const bool button = steering_key(e, taken);
+  if (taken) return button;
   for (const key_code& k : plain_keys)
-    if (k.sym == e.keysym.sym) return queue_keys({k.code});
+    if (k.sym == e.keysym.sym) return queue_keys({k.code}), false;
   for (const key_code& k : extended_keys)
-    if (k.sym == e.keysym.sym) return queue_keys({0, k.code});
+    if (k.sym == e.keysym.sym) return queue_keys({0, k.code}), false;
+  return false;
 }
 
 void text_typed(const char* text) {
+  if (space_taken && SDL_strcmp(text, " ") == 0) {
+    space_taken = false;
+    return;
+  }
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* end = p + SDL_strlen(text);
   char32_t c = 0;
@@ -163,12 +204,22 @@ bool handle(const SDL_Event& e) {
     case SDL_QUIT: platform::request_close(); break;
     case SDL_WINDOWEVENT: window_event(e.window); break;
     case SDL_MOUSEMOTION:
+      if (e.motion.xrel != 0 || e.motion.yrel != 0) steering::mouse_moved();
       feed_window_position(e.motion.x, e.motion.y);
       sdl::probe::motion(mouse_driver::pointer_x(), mouse_driver::pointer_y());
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return button_change(e.button);
-    case SDL_KEYDOWN: key_down(e.key); break;
+    case SDL_MOUSEBUTTONUP: steering::mouse_moved(); return button_change(e.button);
+    case SDL_KEYDOWN: return key_down(e.key);
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: return sdl::pad_event(e);
+    case SDL_KEYUP: {
+      bool taken = false;
+      return steering_key(e.key, taken);
+    }
     case SDL_TEXTINPUT: text_typed(e.text.text); break;
     case SDL_DROPFILE: sdl::file_dropped(e.drop.file); break;
     case SDL_DROPTEXT: SDL_free(e.drop.file); break;
@@ -236,7 +287,12 @@ bool drain_events(hold mode) {
   // One look at the window system per drain at most.
   if (display_fd() < 0 || now() - looked_at >= LOOK_EVERY) {
     looked_at = now();
+    pads_read();
     SDL_PumpEvents();
+  }
+  if (platform::steering::step(now())) {
+    any = true;
+    policy().taken(false);
   }
   SDL_Event e;
   while (window_open() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -253,6 +309,7 @@ bool wait_event(nanos until) {
   until = std::min(until, title_due());
   const nanos t = now();
   if (held_from_start != 0) until = std::min(until, t + START_HOLD_POLL);
+  until = pad_wake(t, until);
   SDL_Event e;
   if (const int fd = display_fd(); fd >= 0) {
     const int got = wait_on_x11(fd, until, e);
@@ -294,6 +351,8 @@ void reset_input() {
   platform::forget_keys();
   held = 0;
   held_from_start = 0;
+  steering::release_all();
+  pads_stop();
   policy().reset();
   mouse_driver::feed_buttons(0);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/input/steering.h"
 #include "platform/picture/pointer_arrow.h"
 #include "probe.h"
 #include "window_parts.h"
@@ -27,6 +28,11 @@ int cursor_scale = 0;
 
 // What the window shows now, to tell whether a present would change anything.
 pointer_look shown_pointer{false, 0, 0};
+bool shown_painted = false;
+
+// The desktop's pointer is where the mouse is; a pointer the keys or the pad
+// moved is painted where the mouse driver has it, until the mouse moves.
+bool desktop_shows() { return desktop_pointer && !platform::steering::steered(); }
 
 char arrow_at(const pointer_look& p, int x, int y) {
   const int col = x - p.x, row = y - p.y;
@@ -66,6 +72,7 @@ void pointer_opened() {
   cursor_scale = 0;
   SDL_ShowCursor(SDL_DISABLE);
   shown_pointer = {false, 0, 0};
+  shown_painted = false;
 }
 
 void pointer_closed(bool lost) {
@@ -73,11 +80,12 @@ void pointer_closed(bool lost) {
   cursor = nullptr, cursor_scale = 0;
 }
 
-bool pointer_painted() { return !desktop_pointer; }
+bool pointer_painted() { return !desktop_shows(); }
 
 bool pointer_changed() {
   const pointer_look now = current_pointer();
-  if (desktop_pointer) return now.shown != shown_pointer.shown;
+  if (pointer_painted() != shown_painted) return true;
+  if (desktop_shows()) return now.shown != shown_pointer.shown;
   return !(now == shown_pointer);
 }
 
@@ -97,14 +105,14 @@ bool switch_desktop_pointer(bool shown, int scale) {
     if (cursor) SDL_FreeCursor(cursor);
     cursor = c, cursor_scale = scale;
   }
-  const int wanted = shown ? SDL_ENABLE : SDL_DISABLE;
+  const int wanted = shown && desktop_shows() ? SDL_ENABLE : SDL_DISABLE;
   if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
   return true;
 }
 
 // The painted arrow goes over the picture's colours of its rows.
 void paint_arrow(const pointer_look& p, int y, int x1, int x2, std::uint8_t* colours) {
-  if (!p.shown || desktop_pointer || y < p.y || y >= p.y + ARROW_H) return;
+  if (!p.shown || desktop_shows() || y < p.y || y >= p.y + ARROW_H) return;
   for (int x = std::max(x1, p.x); x <= std::min(x2, p.x + ARROW_W - 1); ++x) {
     const char a = arrow_at(p, x, y);
     if (a != '.') colours[x - x1] = a == 'X' ? BLACK : WHITE;
@@ -113,13 +121,17 @@ void paint_arrow(const pointer_look& p, int y, int x1, int x2, std::uint8_t* col
 
 int arrow_boxes(const pointer_look& p, platform::box (&boxes)[2]) {
   int n = 0;
-  if (!desktop_pointer && !(p == shown_pointer)) {
-    if (shown_pointer.shown) boxes[n++] = arrow_box(shown_pointer);
-    if (p.shown) boxes[n++] = arrow_box(p);
+  const bool painted = pointer_painted();
+  if (painted != shown_painted || (painted && !(p == shown_pointer))) {
+    if (shown_painted && shown_pointer.shown) boxes[n++] = arrow_box(shown_pointer);
+    if (painted && p.shown) boxes[n++] = arrow_box(p);
   }
   return n;
 }
 
-void pointer_presented(const pointer_look& p) { shown_pointer = p; }
+void pointer_presented(const pointer_look& p) {
+  shown_pointer = p;
+  shown_painted = pointer_painted();
+}
 
 }  // namespace pastolovina::sdl

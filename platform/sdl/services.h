@@ -10,6 +10,7 @@
 #include "platform/driver/poll_policy.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace pastolovina::sdl {
 
@@ -75,6 +76,20 @@ void reset_input();
 // already held and the pointer's place, which no event reports when a button
 // went down before the window opened.
 void take_start_state(int window_x, int window_y);
+
+// --- pads.cpp: gamepads, reported to the steering (platform/input/steering.h).
+
+// Called by open_window: starts SDL's game controllers; a pad present is opened at its event.
+void pads_start();
+// Called by every drain: reads the open pads (nothing while none is).
+void pads_read();
+// Called by the sleep for events at time t: until, or sooner while a pad is open
+// (its next read, or the stick's next step); nothing changes with no pad.
+nanos pad_wake(nanos t, nanos until);
+// Called by the event handling: true when the event changed a mouse button.
+bool pad_event(const SDL_Event& e);
+// Called when the window closes (SDL_Quit closes the pads).
+void pads_stop();
 
 // --- wakeups_posix.cpp, wakeups_windows.cpp: a signal (on Windows a console's
 // Ctrl+C or close) ending a wait for events.

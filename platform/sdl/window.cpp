@@ -120,6 +120,7 @@ bool open_window(std::string& reason) {
     return false;
   }
   signal_wakeups(true);
+  pads_start();
   prepare_display_watch();
   current.window = create_window();
   if (!current.window) return fail(reason);

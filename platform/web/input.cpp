@@ -4,6 +4,7 @@
 #include "platform/input/cp852.h"
 #include "platform/driver/driver.h"
 #include "platform/mouse_driver.h"
+#include "platform/input/steering.h"
 #include "services.h"
 
 namespace pastolovina::web {
@@ -20,6 +21,10 @@ bool handle(int kind, const int v[3]) {
   if (driver::replay_prepared()) return false;  // a replay's input is the recorded one
   switch (kind) {
     case page::pointer: {
+      if (v[0] != mouse_driver::pointer_x() || v[1] != mouse_driver::pointer_y() || v[2] != held) {
+        platform::steering::mouse_moved();
+        tell_steered();
+      }
       mouse_driver::feed_position(v[0], v[1]);
       const auto buttons =
           static_cast<std::int16_t>(v[2] & (mouse_driver::LEFT | mouse_driver::RIGHT | mouse_driver::MIDDLE));
@@ -41,6 +46,11 @@ bool handle(int kind, const int v[3]) {
       if (code >= 0) queue_keys({code});
       return false;
     }
+    // Changed from the original: The keyboard steers the pointer.
+    case page::steer_key:
+    case page::pad_button:
+    case page::pad_stick:
+    case page::let_go: return steering_event(kind, v);
     default: return false;
   }
 }

@@ -114,6 +114,7 @@
     // The page's own controls and fields keep their keys; the name field types the name.
     if (e.target && e.target !== canvas && e.target.closest && e.target.closest(CONTROLS)) return;
     if (web.nameKey(e)) return;
+    if (web.steerKey(e)) return;  // the arrows, Space and Ctrl: page_steer.js
     if ((e.key === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -131,5 +132,5 @@
   }
   document.addEventListener('keydown', keyDown);
 
-  Object.assign(web, {take, queued: () => queue.length, pushInput: push});
+  Object.assign(web, {take, push, pushInput: push, queued: () => queue.length});
 })(Module.webParts);

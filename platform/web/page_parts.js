@@ -3,7 +3,8 @@
 // end is linked in front of the program in parts, one --pre-js file each, in this order:
 // this object, the clocks (page_clock.js), the PC text screen (page_text.js), the canvas
 // and its presents (page_present.js), the pointer, touch and keys (page_input.js), the
-// best time's name field (page_name.js), the program's sleeps (page_sleep.js), the names in
+// best time's name field (page_name.js), the keyboard's and a gamepad's steering of the
+// pointer (page_steer.js), the program's sleeps (page_sleep.js), the names in
 // the browser's storage (page_keys.js), last.cfg in the browser's storage (page_storage.js),
 // and the bridge to the program (page.js), which the program reaches through the calls in
 // page.cpp. The picture's size on the page is viewport.js's, the two fingers' zoom zoom.js's.

@@ -117,7 +117,8 @@
   function updateCursor() {
     let wanted = 'default';
     if (web.graphics) {
-      if (!web.pointerVisible || !arrow.length) wanted = 'none';
+      // A pointer the keys or a pad moved is drawn by page_steer.js, not as the cursor.
+      if (!web.pointerVisible || !arrow.length || (web.steering && web.steering.on)) wanted = 'none';
       else {
         const dpr = window.devicePixelRatio || 1;
         const scale = viewport.cursorScale();
@@ -143,5 +144,6 @@
   }
   viewport.onFit(updateCursor);
 
-  Object.assign(web, {stats, inputArrived, show, requestPresent, damage, present: presentNow, fit});
+  Object.assign(web, {stats, inputArrived, show, requestPresent, damage, present: presentNow, fit, updateCursor,
+                      arrowRows: () => arrow});
 })(Module.webParts);

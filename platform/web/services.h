@@ -27,6 +27,17 @@ bool drain_events(hold mode);
 // text-mode prompt).
 bool take_click();
 
+// --- steering.cpp: the steering keys and the gamepad (page_steer.js).
+
+// Called by the drain for the events of kinds steer_key (control, down, 1 Shift + 2
+// repeat), pad_button (control, down), pad_stick (x and y in ten-thousandths) and
+// let_go (the page lost the focus): true when a mouse button changed. A steering key
+// the steering does not take goes to the key queue as before.
+bool steering_event(int kind, const int v[3]);
+// Called after the events that may end the steered pointer (the mouse moved): tells
+// the page whether to draw the arrow itself, and where.
+void tell_steered();
+
 // --- replay.cpp: the replay mode, when the page asks for it.
 // Called by main before the driver's start-up: prepares the replay the page
 // wants played, on the page's playback clock; nothing for an ordinary start.
@@ -41,7 +52,16 @@ void setup(const std::uint8_t* picture, const unsigned char (*font)[16]);
 millis steady_ms();
 double calendar_seconds();
 // Takes the page's oldest input event into v; 0 when there is none, else its kind.
-enum event_kind { none = 0, pointer = 1, keys = 2, character = 3 };
+enum event_kind {
+  none = 0,
+  pointer = 1,
+  keys = 2,
+  character = 3,
+  steer_key = 4,
+  pad_button = 5,
+  pad_stick = 6,
+  let_go = 7
+};
 int take_event(int v[3]);
 // Sleeps until input arrives or ms pass (ms < 0: until input).
 void wait(double ms);
