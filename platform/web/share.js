@@ -12,7 +12,7 @@ Module.share = (function () {
   const FRAGMENT = '#replay=';
   const MAX_LINK = 2 << 20;    // characters of a link, as the desktop's --replay-link allows
   const MAX_TEXT = 64 << 20;   // bytes a link or a dropped file may give, far beyond a game
-  const PREFIX = 'pastolovina/replay/';
+  const PREFIX = Module.webParts.storageKey('replay/');  // the page's folder's own (page_keys.js)
   const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
   const TOO_LONG = 'too long';
 

@@ -7,7 +7,7 @@
 // drawn here. Whatever the log holds is shown as text, never as markup.
 Module.stats = (function () {
   'use strict';
-  const PREFIX = 'pastolovina/game/';       // one local storage entry a game: its line
+  const PREFIX = Module.webParts.storageKey('game/');  // one local storage entry a game: its line
   const LOG_COPY = '/pastolovina/games.log';  // where the program reads the lines for the panel
   const SVG = 'http://www.w3.org/2000/svg';
   const CHART_W = 480, CHART_H = 150, MARGIN = 44;

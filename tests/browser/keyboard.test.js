@@ -13,7 +13,7 @@ async function withPage(body) {
   try {
     const page = await h.newPage(browser);
     await page.goto(server.url + 'nothing-here');
-    await page.evaluate(() => localStorage.setItem('pastolovina/last.cfg', ''));  // straight into the menu
+    await page.evaluate(key => localStorage.setItem(key, ''), h.storageKey('last.cfg'));  // straight into the menu
     await page.goto(server.url);
     await h.settle(page);
     // What the controls do, counted instead of done: a download's link, a file input opened.

@@ -52,7 +52,7 @@ async function withGame(body) {
       await page.setViewport({width: PHONE.width, height: PHONE.height, deviceScaleFactor: PHONE.dpr,
                               hasTouch: true, isMobile: true});
     await page.goto(server.url + 'nothing-here');
-    await page.evaluate(b64 => localStorage.setItem('pastolovina/last.cfg', b64), file.toString('base64'));
+    await page.evaluate((key, b64) => localStorage.setItem(key, b64), h.storageKey('last.cfg'), file.toString('base64'));
     await page.goto(`${server.url}?time=${layout.time}`);
     await h.settle(page);
     const tap = async (x, y, settle = true) => {

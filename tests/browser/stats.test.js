@@ -15,9 +15,11 @@ const zlib = require('node:zlib');
 const {execFileSync} = require('node:child_process');
 const h = require('./harness');
 
-const KEY = 'pastolovina/last.cfg';
-const GAMES = 'pastolovina/game/';
-const REPLAYS = 'pastolovina/replay/';
+const KEY = h.storageKey('last.cfg');
+const GAMES = h.storageKey('game/');
+const REPLAYS = h.storageKey('replay/');
+// This folder's storage but the mark that its old unfoldered entries were carried over.
+const OWN = h.storageKey(''), CARRIED = h.storageKey('carried');
 const GAME = process.env.PASTOLOVINA_GAME || path.join(h.ROOT, 'build', 'pastolovina');
 const COLS = 8, ROWS = 8, XOK = (640 - 15 * COLS) / 2, YOK = (480 - 15 * ROWS) / 2;
 const cell = (i, j) => [XOK + 15 * i + 7, YOK + 15 * j + 7];
@@ -167,12 +169,14 @@ test('a shared link holds the replay and plays in a fresh profile, changing noth
     assert.ok(seen, 'the shared replay never showed its end dialog');
     await fresh.waitForFunction(() => document.getElementById('screen').pastolovina.ended(), {timeout: 20000});
     await sleep(1200);  // past the page's look at the program's replays
-    const before = await fresh.evaluate(() => Object.keys(localStorage).filter(k => k.startsWith('pastolovina/')));
+    const before = await fresh.evaluate((own, carried) => Object.keys(localStorage)
+      .filter(k => k.startsWith(own) && k !== carried), OWN, CARRIED);
     assert.deepStrictEqual(before, [], 'a shared replay stored something of its own');
     await fresh.click('#shared-mark button');
     const kept = await stored(fresh, REPLAYS);
     assert.strictEqual(kept.length, 1);
-    assert.match(kept[0][0], /^pastolovina\/replay\/\d{8}-\d{6}-lost-shared\.replay$/);
+    assert.ok(kept[0][0].startsWith(REPLAYS), kept[0][0]);
+    assert.match(kept[0][0].slice(REPLAYS.length), /^\d{8}-\d{6}-lost-shared\.replay$/);
     assert.strictEqual(kept[0][1], game.text);
     assert.deepStrictEqual(await stored(fresh, KEY), []);
     assert.deepStrictEqual(fresh.errors || [], []);

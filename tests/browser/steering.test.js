@@ -13,8 +13,8 @@ const path = require('node:path');
 const {execFileSync} = require('node:child_process');
 const h = require('./harness');
 
-const KEY = 'pastolovina/last.cfg';
-const PREFIX = 'pastolovina/replay/';
+const KEY = h.storageKey('last.cfg');
+const PREFIX = h.storageKey('replay/');
 const BEGINNER_NAME = 42;
 const COLS = 8, ROWS = 8, XOK = (640 - 15 * COLS) / 2, YOK = (480 - 15 * ROWS) / 2;
 const sleep = ms => new Promise(r => setTimeout(r, ms));
