@@ -85,7 +85,7 @@ std::string radek(int fd) {
   return s;
 }
 // B's lines up to its "done" (or its end): what its failing save said.
-std::string dodone(int fd) {
+std::string dokonce(int fd) {
   std::string vse;
   for (std::string r; !(r = radek(fd)).empty() && r != "done";) vse += r + "\n";
   return vse;
@@ -147,7 +147,7 @@ TEST(StalledCopy, AtAnyStepOfItsSaveTheOtherCopyWritesNothingAndSavesLater) {
     });
     close(zpravy[1]);
     close(pokyn[0]);
-    EXPECT_EQ(dodone(zpravy[0]),
+    EXPECT_EQ(dokonce(zpravy[0]),
               "pastolovina: last.cfg not saved now (another copy of the game is saving); the changes are kept for the "
               "next save\n");
     EXPECT_EQ(testy::soubor(dir + "/last.cfg"), ZAKLAD) << "nothing was written by either";

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -427,6 +428,31 @@ TEST(WindowLost, FailedSaveAfterTheWindowWasKilledShowsNoBox) {
   EXPECT_EQ(err.rfind(LOST, 0), 0u) << err;
   EXPECT_EQ(radku(err), 1) << err;
   EXPECT_EQ(x.vystup("xwininfo -root -tree | grep -c '\"Pastolovina\"'"), "0") << "a message box";
+}
+
+// A silent save that fails (last.cfg is a folder here) says so on standard
+// error at once, while the window is still open and nothing in it says so,
+// and keeps the change: the exit saves it once it can.
+TEST(WindowSave, ASilentSaveThatFailsSaysSoAtOnceInOneLine) {
+  const xserver x;
+  ASSERT_GT(x.pid, 0) << "Xvfb did not start";
+  const std::string dir = testy::novyadresar();
+  mkdir((dir + "/last.cfg").c_str(), 0700);
+  testy::zapis(dir + "/last.cfg/keep", "");
+  hra h = spust(x, dir, 0);
+  ASSERT_FALSE(h.okno.empty()) << h.err();
+  predvolba(x, h, 180);
+  const std::string radek =
+      "pastolovina: last.cfg not saved now (Is a directory); the changes are kept for the next save\n";
+  for (int i = 0; i < 50 && h.err().empty(); ++i) cekej(100);
+  EXPECT_EQ(h.err(), radek);
+  std::filesystem::remove_all(dir + "/last.cfg");
+  EXPECT_TRUE(zavri(x, h));
+  EXPECT_EQ(dockej(h), 0) << h.err();
+  const std::string cfg = testy::soubor(dir + "/last.cfg");
+  ASSERT_EQ(cfg.size(), 138u);
+  EXPECT_EQ(testy::cislo(cfg, 36), 30) << "the expert board, kept";
+  EXPECT_EQ(h.err(), radek);
 }
 
 // ---- Replays of games played in the window.

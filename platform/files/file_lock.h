@@ -48,6 +48,12 @@ bool lock_still_current(int handle);
 // browser refused to store them).
 bool unlock_file(int handle, bool written);
 
+// Called by update_file when unlock_file answered false for bytes that were
+// written: whether that was because a copy that took no lock stored meanwhile
+// (the page checks its storage once more as it stores), so that the save is
+// made again from what is stored now. Always false on the desktop.
+bool unlock_found_change();
+
 // The wait of each build's lock_file, shared by them (file_lock_wait.cpp).
 // try_once answers whether the lock is held now, busy (another copy has it),
 // or not to be had on this system; wait_for_lock calls it until it is held

@@ -40,6 +40,8 @@ int lock_file(const std::string& path, lock_wait wait) {
 
 bool lock_still_current(int) { return true; }
 
+bool unlock_found_change() { return false; }
+
 bool unlock_file(int handle, bool written) {
   if (handle >= 0) close(handle);  // closing the descriptor lets the lock go
   return written;

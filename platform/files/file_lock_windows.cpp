@@ -46,6 +46,8 @@ int lock_file(const std::string& path, lock_wait wait) {
 
 bool lock_still_current(int) { return true; }
 
+bool unlock_found_change() { return false; }
+
 bool unlock_file(int handle, bool written) {
   // Closing the handle lets the lock go. Kernel handles fit in 32 bits.
   if (handle >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(handle)));

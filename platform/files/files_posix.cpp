@@ -339,14 +339,17 @@ bool unchanged_files = false;
 
 void keep_files_unchanged() { unchanged_files = true; }
 
-bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge, lock_wait wait) {
-  if (unchanged_files) return false;
+namespace {
+// One locked read, merge and write: stored_elsewhere when the page's storage
+// changed under it, found only as it was to store (nothing is said then).
+enum class update { done, failed, stored_elsewhere };
+update update_once(const char* name, unsigned char* data, std::size_t length, merge_fn merge, lock_wait wait) {
   std::string path;
   bool exists = false;
   struct stat st {};
   if (!resolve(name, path, exists, st)) {
     tell_failure(wait, std::strerror(errno));
-    return false;
+    return update::failed;
   }
   // Changed from the original: Never without the lock. While another copy
   // holds it, nothing is written.
@@ -354,7 +357,7 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
   if (lock == LOCK_BUSY) {
     tell_failure(wait, "another copy of the game is saving");
     errno = EWOULDBLOCK;
-    return false;
+    return update::failed;
   }
   const std::vector<unsigned char> own(data, data + length);
   outcome o = outcome::stale;
@@ -376,12 +379,27 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
   }
   if (o == outcome::stale) error = EAGAIN;
   const bool ok = unlock_file(lock, o == outcome::done) && o == outcome::done;
+  if (!ok && o == outcome::done && unlock_found_change()) return update::stored_elsewhere;
   if (!ok)
     tell_failure(wait, o == outcome::done    ? "the storage refused it"
                        : o == outcome::stale ? "the file kept changing"
                                              : std::strerror(error));
   errno = error;
-  return ok;
+  return ok ? update::done : update::failed;
+}
+}  // namespace
+
+bool update_file(const char* name, unsigned char* data, std::size_t length, merge_fn merge, lock_wait wait) {
+  if (unchanged_files) return false;
+  const std::vector<unsigned char> own(data, data + length);
+  for (int i = 0; i < MERGE_TRIES; ++i) {
+    std::copy(own.begin(), own.end(), data);
+    const update u = update_once(name, data, length, merge, wait);
+    if (u != update::stored_elsewhere) return u == update::done;
+  }
+  tell_failure(wait, "the file kept changing");
+  errno = EAGAIN;
+  return false;
 }
 
 // ---- The games log.

@@ -18,7 +18,8 @@ EM_JS(int, web_lock_file, (const char* path, int wait_ms), {
 // file takes what it holds now.
 EM_JS(int, web_lock_still_current, (int handle), { return Module.web.lockStillCurrent(handle); });
 // Puts the written file into the browser's storage and lets the lock go; 0 when
-// the browser refused to keep it.
+// the browser refused to keep it, 2 when another tab stored meanwhile (nothing
+// is stored then).
 EM_JS(int, web_unlock_file, (int handle, int written), { return Module.web.unlockFile(handle, written); });
 // Says why a silent save failed on the console and in the page's notice.
 EM_JS(void, web_save_failed, (const char* line), { Module.web.saveFailed(UTF8ToString(line)); });
@@ -42,6 +43,16 @@ int lock_file(const std::string& path, lock_wait wait) {
 
 bool lock_still_current(int handle) { return web_lock_still_current(handle) != 0; }
 
-bool unlock_file(int handle, bool written) { return web_unlock_file(handle, written ? 1 : 0) != 0; }
+namespace {
+bool found_change = false;
+}
+
+bool unlock_file(int handle, bool written) {
+  const int stored = web_unlock_file(handle, written ? 1 : 0);
+  found_change = stored == 2;
+  return stored == 1;
+}
+
+bool unlock_found_change() { return found_change; }
 
 }  // namespace pastolovina::platform

@@ -104,18 +104,29 @@
       begin();
       return;
     }
-    let timer = 0, got = 'busy';
+    let timer = 0, got = 'busy', timedOut = false, r = null;
     lockWaiting = true;
-    const r = web.sleep(() => {
+    const woken = () => {
+      // An input wakes every sleep of the program: this one sleeps on.
+      if (got === 'busy' && !timedOut && !web.finishing()) {
+        r = web.sleep(woken);
+        return;
+      }
       lockWaiting = false;
       clearTimeout(timer);
-      if (got !== 'busy') {
+      // The page being hidden or closed cannot wait: that save goes on as one
+      // without a lock, checked against the storage as it stores.
+      if (got !== 'busy' || web.finishing()) {
         begin();
         return;
       }
       wakeUp(-1);
-    });
-    timer = setTimeout(r, waitMs);
+    };
+    r = web.sleep(woken);
+    timer = setTimeout(() => {
+      timedOut = true;
+      if (web.sleepsAt(r)) r();
+    }, waitMs);
     navigator.locks.request(LOCK, () => {
       if (!web.sleepsAt(r)) return undefined;  // the wait was over: that save wrote nothing
       got = 'held';
@@ -150,6 +161,12 @@
     const save = saves.get(handle);
     saves.delete(handle);
     if (!save) return 0;
+    // Checked once more as it stores: a tab that stored meanwhile without the
+    // lock is merged with by the save made again.
+    if (written && storedText() !== save.seen) {
+      if (save.release) save.release();
+      return 2;
+    }
     let kept = false;
     try { kept = !!written && keep(FS.readFile(save.path)); } catch (e) { kept = false; }
     if (save.release) save.release();
