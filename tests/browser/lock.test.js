@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-const KEY = 'pastolovina/last.cfg';
+const KEY = h.storageKey('last.cfg');
 const BACKGROUND_FIELD = 0, WIDTH_FIELD = 36, HEIGHT_FIELD = 38, MINES_FIELD = 40;
 const BACKGROUND = 5;  // the swatch the tests pick for the screen background
 const FAILED = 'pastolovina: last.cfg not saved now (another copy of the game is saving); ' +
