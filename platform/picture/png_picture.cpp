@@ -10,26 +10,16 @@
 #include <cstddef>
 
 #include "platform/graphics.h"
+#include "platform/picture/deflate.h"
 
 namespace pastolovina::platform {
 
 namespace {
 
-constexpr std::size_t WINDOW = 32768;  // the farthest back a deflate match may reach
-constexpr std::size_t MIN_MATCH = 3;
-constexpr std::size_t MAX_MATCH = 258;
 constexpr std::size_t PIXEL = 3;
-
-// RFC 1951, 3.2.5: the lengths and distances each code stands for, and their extra bits.
-constexpr std::array<int, 29> LENGTH_BASE{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<int, 29> LENGTH_EXTRA{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> DISTANCE_BASE{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                            33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<int, 30> DISTANCE_EXTRA{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+using deflate::MAX_MATCH;
+using deflate::MIN_MATCH;
+using deflate::WINDOW;
 
 // The CRC-32 of PNG chunks (the reflected polynomial 0xEDB88320).
 std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
@@ -61,63 +51,10 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-// Deflate's bit order: bytes fill from their lowest bit; numbers go lowest bit
-// first, Huffman codes highest bit first.
-class bit_writer {
- public:
-  explicit bit_writer(std::vector<std::uint8_t>& out) : out_(out) {}
-  void number(std::uint32_t value, int bits) {
-    for (int i = 0; i < bits; ++i) bit(value >> i & 1);
-  }
-  void code(std::uint32_t value, int bits) {
-    for (int i = bits - 1; i >= 0; --i) bit(value >> i & 1);
-  }
-  void flush() {
-    if (used_ > 0) out_.push_back(byte_);
-    byte_ = 0;
-    used_ = 0;
-  }
-
- private:
-  void bit(std::uint32_t b) {
-    byte_ = static_cast<std::uint8_t>(byte_ | b << used_);
-    if (++used_ == 8) flush();
-  }
-  std::vector<std::uint8_t>& out_;
-  std::uint8_t byte_ = 0;
-  int used_ = 0;
-};
-
-// A literal byte (0..255), the end of the block (256) or a length code (257..285).
-void symbol(bit_writer& bits, int s) {
-  if (s < 144) {
-    bits.code(0x30 + s, 8);
-  } else if (s < 256) {
-    bits.code(0x190 + s - 144, 9);
-  } else if (s < 280) {
-    bits.code(s - 256, 7);
-  } else {
-    bits.code(0xC0 + s - 280, 8);
-  }
-}
-
-void match(bit_writer& bits, int length, int distance) {
-  int l = LENGTH_BASE.size() - 1;
-  while (LENGTH_BASE[l] > length) --l;
-  symbol(bits, 257 + l);
-  bits.number(length - LENGTH_BASE[l], LENGTH_EXTRA[l]);
-  int d = DISTANCE_BASE.size() - 1;
-  while (DISTANCE_BASE[d] > distance) --d;
-  bits.code(d, 5);
-  bits.number(distance - DISTANCE_BASE[d], DISTANCE_EXTRA[d]);
-}
-
 // The zlib stream of data, whose rows are stride bytes long.
 std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& data, std::size_t stride) {
   std::vector<std::uint8_t> out{0x78, 0x01};  // deflate, 32 KiB window, no dictionary
-  bit_writer bits(out);
-  bits.number(1, 1);  // the last block
-  bits.number(1, 2);  // fixed Huffman codes
+  deflate::block_writer block(out);
   const std::size_t n = data.size();
   for (std::size_t i = 0; i < n;) {
     std::size_t best = 0, best_distance = 0;
@@ -131,15 +68,14 @@ std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& data, std
       }
     }
     if (best >= MIN_MATCH) {
-      match(bits, static_cast<int>(best), static_cast<int>(best_distance));
+      block.match(static_cast<int>(best), static_cast<int>(best_distance));
       i += best;
     } else {
-      symbol(bits, data[i]);
+      block.literal(data[i]);
       ++i;
     }
   }
-  symbol(bits, 256);
-  bits.flush();
+  block.finish();
   put32(out, adler32(data));
   return out;
 }

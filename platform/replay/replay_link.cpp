@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/picture/deflate.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_commands.h"
 
@@ -14,66 +15,11 @@ namespace pastolovina::platform {
 
 namespace {
 
-constexpr std::size_t WINDOW = 32768;  // the farthest back a match may reach
-constexpr std::size_t MIN_MATCH = 3, MAX_MATCH = 258;
+using deflate::MAX_MATCH;
+using deflate::MIN_MATCH;
+using deflate::WINDOW;
 constexpr int CHAIN = 256;  // the earlier places of a hash looked at, at most
 constexpr std::size_t HASH_BITS = 15;
-
-// RFC 1951, 3.2.5: the lengths and distances each code stands for, and their extra bits.
-constexpr std::array<int, 29> LENGTH_BASE{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<int, 29> LENGTH_EXTRA{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> DISTANCE_BASE{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                            33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<int, 30> DISTANCE_EXTRA{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-// Deflate's bit order: bytes fill from their lowest bit; numbers go lowest
-// bit first, Huffman codes highest bit first.
-struct bits {
-  std::vector<std::uint8_t>& out;
-  std::uint32_t byte = 0;
-  int used = 0;
-  void bit(std::uint32_t b) {
-    byte |= b << used;
-    if (++used == 8) flush();
-  }
-  void number(std::uint32_t value, int n) {
-    for (int i = 0; i < n; ++i) bit(value >> i & 1);
-  }
-  void code(std::uint32_t value, int n) {
-    for (int i = n - 1; i >= 0; --i) bit(value >> i & 1);
-  }
-  void flush() {
-    if (used > 0) out.push_back(static_cast<std::uint8_t>(byte));
-    byte = 0, used = 0;
-  }
-};
-
-// A literal byte (0..255), the end of the block (256) or a length code (257..285).
-void symbol(bits& b, int s) {
-  if (s < 144)
-    b.code(0x30 + s, 8);
-  else if (s < 256)
-    b.code(0x190 + s - 144, 9);
-  else if (s < 280)
-    b.code(s - 256, 7);
-  else
-    b.code(0xC0 + s - 280, 8);
-}
-
-void match(bits& b, int length, int distance) {
-  int l = LENGTH_BASE.size() - 1;
-  while (LENGTH_BASE[l] > length) --l;
-  symbol(b, 257 + l);
-  b.number(length - LENGTH_BASE[l], LENGTH_EXTRA[l]);
-  int d = DISTANCE_BASE.size() - 1;
-  while (DISTANCE_BASE[d] > distance) --d;
-  b.code(d, 5);
-  b.number(distance - DISTANCE_BASE[d], DISTANCE_EXTRA[d]);
-}
 
 std::size_t hash3(const std::string& s, std::size_t i) {
   const std::uint32_t v = static_cast<std::uint8_t>(s[i]) | static_cast<std::uint8_t>(s[i + 1]) << 8 |
@@ -85,9 +31,7 @@ std::size_t hash3(const std::string& s, std::size_t i) {
 
 std::vector<std::uint8_t> deflate_raw(const std::string& data) {
   std::vector<std::uint8_t> out;
-  bits b{out};
-  b.number(1, 1);  // the last block
-  b.number(1, 2);  // fixed Huffman codes
+  deflate::block_writer block(out);
   std::vector<std::int64_t> head(std::size_t{1} << HASH_BITS, -1), prev(WINDOW, -1);
   const std::size_t n = data.size();
   const auto insert = [&](std::size_t i) {
@@ -112,17 +56,16 @@ std::vector<std::uint8_t> deflate_raw(const std::string& data) {
       }
     }
     if (best >= MIN_MATCH) {
-      match(b, static_cast<int>(best), static_cast<int>(distance));
+      block.match(static_cast<int>(best), static_cast<int>(distance));
       for (std::size_t k = 0; k < best; ++k) insert(i + k);
       i += best;
     } else {
-      symbol(b, static_cast<std::uint8_t>(data[i]));
+      block.literal(static_cast<std::uint8_t>(data[i]));
       insert(i);
       ++i;
     }
   }
-  symbol(b, 256);
-  b.flush();
+  block.finish();
   return out;
 }
 
