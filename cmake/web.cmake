@@ -84,6 +84,12 @@ foreach(n 192 512)
     DEPENDS ${WEB_ICON_DIR}/${n}x${n}.png)
   list(APPEND SITE_OUTPUTS ${SITE}/icon-${n}.png)
 endforeach()
+# The favicon: the 192 pixel icon under a name of its own, which the service worker answers
+# from its cache (the manifest's icon-192.png is fetched by the browser's install check).
+add_custom_command(OUTPUT ${SITE}/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_ICON_DIR}/192x192.png ${SITE}/favicon.png
+  DEPENDS ${WEB_ICON_DIR}/192x192.png)
+list(APPEND SITE_OUTPUTS ${SITE}/favicon.png)
 # The maskable icon, its drawing inside the safe zone every launcher's mask keeps.
 add_custom_command(OUTPUT ${SITE}/icon-maskable-512.png
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_ICON_DIR}/maskable-512x512.png ${SITE}/icon-maskable-512.png
@@ -91,7 +97,7 @@ add_custom_command(OUTPUT ${SITE}/icon-maskable-512.png
 list(APPEND SITE_OUTPUTS ${SITE}/icon-maskable-512.png)
 # The program under names taken from its contents, the page naming its script, and the
 # service worker naming the build by the hash of every file it keeps.
-set(SITE_KEPT index.html manifest.webmanifest offline.js icon-192.png icon-512.png icon-maskable-512.png)
+set(SITE_KEPT index.html manifest.webmanifest offline.js favicon.png icon-192.png icon-512.png icon-maskable-512.png)
 list(JOIN SITE_KEPT "," SITE_KEPT_LIST)
 add_custom_command(OUTPUT ${SITE}/index.html ${SITE}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DPROGRAM=${PROGRAM} -DKEPT=${SITE_KEPT_LIST}

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     replace(page, "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n", "");
     replace(page, "<link rel=\"apple-touch-icon\" href=\"icon-192.png\">\n", "");  // no home screen from a file
     replace(page, "<script src=\"offline.js\"></script>\n", "");
-    replace(page, "href=\"icon-192.png\"", "href=\"data:image/png;base64," + base64(icon) + "\"");
+    replace(page, "href=\"favicon.png\"", "href=\"data:image/png;base64," + base64(icon) + "\"");
     replace_program_script(page, stem_of(argv[2]), loader(js, wasm));
     inline_scripts(page, folder_of(argv[1]));
     std::ofstream out(argv[5], std::ios::binary);

@@ -22,6 +22,9 @@ const at = f => new URL(f, self.registration.scope).href;
 // A file named by its contents, of any build: the same name is the same bytes.
 const NAMED_BY_CONTENT = /\/pastolovina\.[0-9a-f]{16}\.(js|wasm)$/;
 const namedByContent = url => url.startsWith(self.registration.scope) && NAMED_BY_CONTENT.test(new URL(url).pathname);
+// Files answered from the caches first: the program's, and the favicon, which a browser may
+// ask for more than once a load (a new build's comes with its worker).
+const cachedFirst = url => namedByContent(url) || url === at('favicon.png');
 
 async function ourCaches() {
   return (await caches.keys()).filter(name => name.startsWith(OURS));
@@ -58,7 +61,7 @@ self.addEventListener('install', event => {
       if (url === at('index.html')) continue;  // the folder's page, kept under both names
       // A file named by its contents may come from the HTTP cache as it stands; the others
       // are checked against the host, which answers "not modified" for what the page got.
-      const response = namedByContent(url) ? (await kept(url)) || (await got(url, 'default')) : await got(url, 'no-cache');
+      const response = cachedFirst(url) ? (await kept(url)) || (await got(url, 'default')) : await got(url, 'no-cache');
       if (url === at('./')) {
         await checkPage(response);
         await cache.put(at('index.html'), response.clone());
@@ -111,5 +114,5 @@ async function other(request) {
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
-  event.respondWith(namedByContent(request.url) ? programFile(event, request) : other(request));
+  event.respondWith(cachedFirst(request.url) ? programFile(event, request) : other(request));
 });

@@ -231,3 +231,31 @@ test('the page\'s head and manifest describe it, with an icon for every purpose'
     }
   });
 });
+
+// The favicon is asked of the host once, at the first visit: a reload, in which the
+// browser may ask for it more than once, has it from the worker's cache of this build.
+test('the favicon is fetched from the host once, not at every load', async () => {
+  for (const caching of ['last-modified', 'max-age=600']) {
+    const server = await h.serve('/games/pastolovina/', h.SITE, caching);
+    const browser = await h.launch();
+    try {
+      const page = await h.newPage(browser);
+      await page.goto(server.url);
+      await h.settle(page);
+      await h.controlled(page);
+      const icon = await page.evaluate(() => new URL(document.querySelector('link[rel=icon]').href).pathname);
+      const asked = () => server.log.filter(a => a.path === icon).length;
+      await new Promise(r => setTimeout(r, 1000));
+      assert.strictEqual(asked(), 1, `${caching}: the first visit fetched ${icon} ${asked()} times`);
+      for (let i = 0; i < 2; ++i) {
+        await page.reload();
+        await h.settle(page);
+        await new Promise(r => setTimeout(r, 1000));
+      }
+      assert.strictEqual(asked(), 1, `${caching}: two reloads fetched ${icon} again`);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  }
+});
