@@ -99,4 +99,28 @@ bool bez(const snimek& s, int x1, int y1, int x2, int y2, int barva) {
   return true;
 }
 
+std::vector<std::pair<int, int>> tahy(const deska& d) {
+  std::vector<std::vector<bool>> otevreno(d.sirka, std::vector<bool>(d.vyska));
+  std::vector<std::pair<int, int>> kliky;
+  for (int x = 0; x < d.sirka; ++x)
+    for (int y = 0; y < d.vyska; ++y) {
+      if (d.mina[x][y] || otevreno[x][y]) continue;
+      kliky.emplace_back(x, y);
+      std::vector<std::pair<int, int>> fronta{{x, y}};
+      otevreno[x][y] = true;
+      while (!fronta.empty()) {
+        const auto [cx, cy] = fronta.back();
+        fronta.pop_back();
+        if (d.pocet(cx, cy) != 0) continue;
+        for (int i = cx - 1; i <= cx + 1; ++i)
+          for (int j = cy - 1; j <= cy + 1; ++j)
+            if (i >= 0 && i < d.sirka && j >= 0 && j < d.vyska && !otevreno[i][j]) {
+              otevreno[i][j] = true;
+              fronta.emplace_back(i, j);
+            }
+      }
+    }
+  return kliky;
+}
+
 }  // namespace testy

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skript.h"
@@ -35,6 +36,9 @@ struct deska {
   bool najdi(int pocet, int& x, int& y) const;
 };
 deska rozlozeni(long cas, int sirka, int vyska, int miny);
+// The cells to click to win, column by column, skipping those that an empty
+// cell opened already (it opens its whole empty area with the rim).
+std::vector<std::pair<int, int>> tahy(const deska& d);
 
 // Script pieces.
 // From the main menu through "Nova hra" and the new game dialog's "O.K." into the game.

@@ -124,31 +124,6 @@ struct ovladani {
   }
 };
 
-// The cells to uncover to win, each opening its empty area and rim, column by column.
-std::vector<std::pair<int, int>> tahy(const testy::deska& d) {
-  std::vector<std::vector<bool>> otevreno(d.sirka, std::vector<bool>(d.vyska));
-  std::vector<std::pair<int, int>> kliky;
-  for (int x = 0; x < d.sirka; ++x)
-    for (int y = 0; y < d.vyska; ++y) {
-      if (d.mina[x][y] || otevreno[x][y]) continue;
-      kliky.emplace_back(x, y);
-      std::vector<std::pair<int, int>> fronta{{x, y}};
-      otevreno[x][y] = true;
-      while (!fronta.empty()) {
-        const auto [cx, cy] = fronta.back();
-        fronta.pop_back();
-        if (d.pocet(cx, cy) != 0) continue;
-        for (int i = cx - 1; i <= cx + 1; ++i)
-          for (int j = cy - 1; j <= cy + 1; ++j)
-            if (i >= 0 && i < d.sirka && j >= 0 && j < d.vyska && !otevreno[i][j]) {
-              otevreno[i][j] = true;
-              fronta.emplace_back(i, j);
-            }
-      }
-    }
-  return kliky;
-}
-
 // Sleeps until 50 ms into the next calendar second: the game seeds its mines from it.
 void zacateksekundy() {
   timespec ts{};
@@ -203,7 +178,7 @@ TEST_P(WindowWithoutMouse, ABeginnerGameFromTheMenuToKonecReplaysToTheWindowsEnd
   hrac.stiskni("Up", 8);
   hrac.stiskni("Left", 8);
   int x = 0, y = 0;
-  for (const auto& [cx, cy] : tahy(d)) {
+  for (const auto& [cx, cy] : testy::tahy(d)) {
     hrac.stiskni(cx > x ? "Right" : "Left", std::abs(cx - x));
     hrac.stiskni(cy > y ? "Down" : "Up", std::abs(cy - y));
     hrac.stiskni("space", 1, 100);

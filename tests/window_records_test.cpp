@@ -159,35 +159,9 @@ testy::deska novahra(const xserver& x, const hra& h, int sirka, int vyska, int m
   return testy::rozlozeni(0, sirka, vyska, miny);
 }
 
-// The cells to click to win, column by column, skipping those that an
-// empty cell opened already (it opens its whole empty area with the rim).
-std::vector<std::pair<int, int>> tahy(const testy::deska& d) {
-  std::vector<std::vector<bool>> otevreno(d.sirka, std::vector<bool>(d.vyska));
-  std::vector<std::pair<int, int>> kliky;
-  for (int x = 0; x < d.sirka; ++x)
-    for (int y = 0; y < d.vyska; ++y) {
-      if (d.mina[x][y] || otevreno[x][y]) continue;
-      kliky.emplace_back(x, y);
-      std::vector<std::pair<int, int>> fronta{{x, y}};
-      otevreno[x][y] = true;
-      while (!fronta.empty()) {
-        const auto [cx, cy] = fronta.back();
-        fronta.pop_back();
-        if (d.pocet(cx, cy) != 0) continue;
-        for (int i = cx - 1; i <= cx + 1; ++i)
-          for (int j = cy - 1; j <= cy + 1; ++j)
-            if (i >= 0 && i < d.sirka && j >= 0 && j < d.vyska && !otevreno[i][j]) {
-              otevreno[i][j] = true;
-              fronta.emplace_back(i, j);
-            }
-      }
-    }
-  return kliky;
-}
-
 void vyhraj(const xserver& x, const hra& h, const testy::deska& d) {
   std::string prikaz;
-  for (const auto& [cx, cy] : tahy(d)) prikaz += " " + h.bod(d.stredx(cx), d.stredy(cy)) + " click 1 sleep 0.05";
+  for (const auto& [cx, cy] : testy::tahy(d)) prikaz += " " + h.bod(d.stredx(cx), d.stredy(cy)) + " click 1 sleep 0.05";
   x.xdotool(prikaz);
   cekej(800);
 }

@@ -63,9 +63,14 @@ bool unlock_found_change();
 enum class attempt { held, busy, none };
 attempt wait_for_lock(lock_wait wait, const std::function<attempt()>& try_once);
 
-// Called by update_file (both builds') when a brief save failed: the line
-// goes to the watcher of watch_save_failures, when there is one.
-void tell_save_failure(const char* line);
+// Called by update_file (both builds') when a save failed for why: a brief
+// one's line goes to the watcher of watch_save_failures, when there is one;
+// the exit's failure is said by the exit itself.
+void tell_save_failure(lock_wait wait, const std::string& why);
+
+// How many times update_file merges again, each after another writer came
+// between its read and its write, before the save fails.
+constexpr int MERGE_TRIES = 8;
 
 // Called by request_close (platform/process/close.cpp), also from a signal handler: a
 // patient wait under way gives up at its next try. Async-signal-safe.

@@ -66,9 +66,10 @@ attempt wait_for_lock(lock_wait wait, const std::function<attempt()>& try_once) 
 
 void watch_save_failures(void (*told)(const char* line)) { save_failure_watcher = told; }
 
-// Called by update_file when a brief save failed.
-void tell_save_failure(const char* line) {
-  if (save_failure_watcher != nullptr) save_failure_watcher(line);
+void tell_save_failure(lock_wait wait, const std::string& why) {
+  if (wait != lock_wait::brief || save_failure_watcher == nullptr) return;
+  const std::string line = "pastolovina: last.cfg not saved now (" + why + "); the changes are kept for the next save";
+  save_failure_watcher(line.c_str());
 }
 
 }  // namespace pastolovina::platform

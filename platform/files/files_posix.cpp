@@ -321,14 +321,6 @@ bool still_seen(const char* name, std::size_t length, const seen& before, int lo
          std::memcmp(now.bytes, before.bytes, now.length) == 0;
 }
 
-constexpr int MERGE_TRIES = 8;  // merges made again, each after another writer came between
-
-// Why a brief save failed, for the watcher of watch_save_failures.
-void tell_failure(lock_wait wait, const std::string& why) {
-  if (wait != lock_wait::brief) return;
-  tell_save_failure(
-      ("pastolovina: last.cfg not saved now (" + why + "); the changes are kept for the next save").c_str());
-}
 }  // namespace
 
 // The file is read and written by its resolved path, so that a copy reaching
@@ -348,14 +340,14 @@ update update_once(const char* name, unsigned char* data, std::size_t length, me
   bool exists = false;
   struct stat st {};
   if (!resolve(name, path, exists, st)) {
-    tell_failure(wait, std::strerror(errno));
+    tell_save_failure(wait, std::strerror(errno));
     return update::failed;
   }
   // Changed from the original: Never without the lock. While another copy
   // holds it, nothing is written.
   const int lock = lock_file(path, wait);
   if (lock == LOCK_BUSY) {
-    tell_failure(wait, "another copy of the game is saving");
+    tell_save_failure(wait, "another copy of the game is saving");
     errno = EWOULDBLOCK;
     return update::failed;
   }
@@ -381,7 +373,7 @@ update update_once(const char* name, unsigned char* data, std::size_t length, me
   const bool ok = unlock_file(lock, o == outcome::done) && o == outcome::done;
   if (!ok && o == outcome::done && unlock_found_change()) return update::stored_elsewhere;
   if (!ok)
-    tell_failure(wait, o == outcome::done    ? "the storage refused it"
+    tell_save_failure(wait, o == outcome::done    ? "the storage refused it"
                        : o == outcome::stale ? "the file kept changing"
                                              : std::strerror(error));
   errno = error;
@@ -397,7 +389,7 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
     const update u = update_once(name, data, length, merge, wait);
     if (u != update::stored_elsewhere) return u == update::done;
   }
-  tell_failure(wait, "the file kept changing");
+  tell_save_failure(wait, "the file kept changing");
   errno = EAGAIN;
   return false;
 }

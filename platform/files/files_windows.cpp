@@ -353,14 +353,6 @@ bool still_seen(const char* name, std::size_t length, const seen& before, int lo
          std::memcmp(now.bytes, before.bytes, now.length) == 0;
 }
 
-constexpr int MERGE_TRIES = 8;  // merges made again, each after another writer came between
-
-// Why a brief save failed, for the watcher of watch_save_failures.
-void tell_failure(lock_wait wait, const std::string& why) {
-  if (wait != lock_wait::brief) return;
-  tell_save_failure(
-      ("pastolovina: last.cfg not saved now (" + why + "); the changes are kept for the next save").c_str());
-}
 }  // namespace
 
 // The file is read and written by its resolved path, so that a copy reaching
@@ -369,14 +361,14 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
   if (unchanged_files) return false;
   found f;
   if (!resolve(name, f)) {
-    tell_failure(wait, reason(GetLastError()));
+    tell_save_failure(wait, reason(GetLastError()));
     return false;
   }
   // Changed from the original: Never without the lock. While another copy
   // holds it, nothing is written.
   const int lock = lock_file(narrow(f.path), wait);
   if (lock == LOCK_BUSY) {
-    tell_failure(wait, "another copy of the game is saving");
+    tell_save_failure(wait, "another copy of the game is saving");
     return false;
   }
   const std::vector<unsigned char> own(data, data + length);
@@ -398,7 +390,7 @@ bool update_file(const char* name, unsigned char* data, std::size_t length, merg
     error = GetLastError();
   }
   const bool ok = unlock_file(lock, o == outcome::done) && o == outcome::done;
-  if (!ok) tell_failure(wait, o == outcome::stale ? "the file kept changing" : reason(error));
+  if (!ok) tell_save_failure(wait, o == outcome::stale ? "the file kept changing" : reason(error));
   return ok;
 }
 
